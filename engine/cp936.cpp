@@ -1,0 +1,33 @@
+#include "engine/cp936.h"
+
+#include <windows.h>
+
+std::wstring Cp936ToWide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    int n = MultiByteToWideChar(kCodePage936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(kCodePage936, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::wstring Cp936ToWide(const char* text)
+{
+    return Cp936ToWide(std::string(text ? text : ""));
+}
+
+std::string WideToCp936(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    int n = WideCharToMultiByte(kCodePage936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(kCodePage936, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string WideToCp936(const wchar_t* text)
+{
+    return WideToCp936(std::wstring(text ? text : L""));
+}

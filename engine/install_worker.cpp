@@ -1,0 +1,132 @@
+#include "engine/install_worker.h"
+
+#include <string>
+
+#include "engine/cp936.h"
+#include "engine/install_dir.h"
+#include "engine/launch.h"
+#include "engine/payload.h"
+#include "engine/step_trace.h"
+#include "engine/uninstall_data.h"
+#include "engine/worker_paths.h"
+#include "entry/install_manifest.h"
+#include "system/previous_install.h"
+#include "system/registry.h"
+#include "system/shortcuts.h"
+#include "system/sub_sales_id.h"
+
+std::atomic<bool> InstallDone{false};
+
+namespace {
+
+constexpr DWORD kPauseAfterDeletions = 1000;
+constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
+
+void DeleteStaleFiles(const InstallManifest& m)
+{
+    for (int i = 0; i < m.StaleFileCount; ++i) {
+        const char* entry = m.StaleFiles[i];
+        std::string path;
+        if (!entry[0] || !JoinInstallPath(m.InstallDir, entry, path))
+            continue;  // too long for a slot: skipped rather than cut into another path
+        std::wstring wide = Cp936ToWide(path);
+        if (entry[std::char_traits<char>::length(entry) - 1] == '/') {
+            if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+                DeleteTree(wide.c_str());
+        } else {
+            DeleteFileW(wide.c_str());  // missing, in use or denied: the file stays
+        }
+    }
+}
+
+void ExtractPayload(const InstallManifest& m)
+{
+    for (int i = 0; i < m.PayloadCount; ++i) {
+        std::string path;
+        if (!JoinInstallPath(m.InstallDir, m.PayloadNames[i], path))
+            continue;
+        std::wstring wide = Cp936ToWide(path);
+        CreateParentDirectories(wide.c_str());  // a failure is logged there; the write then fails too
+        PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str());
+    }
+}
+
+bool VendorKeyExists()
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVendorKey, 0, KEY_READ | kRegistryView, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void RunInstallCommands(const InstallManifest& m)
+{
+    // The vendor key marks a machine that had an install of the maker's before.
+    bool repeat = VendorKeyExists();
+    int count = repeat ? m.RepeatInstallCommandCount : m.FirstInstallCommandCount;
+    const Slot* commands = repeat ? m.RepeatInstallCommands : m.FirstInstallCommands;
+    for (int i = 0; i < count; ++i) {
+        std::wstring commandLine;
+        if (QuoteInstallCommand(m.InstallDir, commands[i], commandLine))
+            RunCommandWide(commandLine.data());
+    }
+}
+
+}  // namespace
+
+DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
+{
+    InstallManifest& m = g_manifest;
+
+    TraceStep(L"normalise");
+    std::wstring nativeInstallDir = NormaliseInstallDir(m.InstallDir);
+    TraceStep(L"old-uninstall-entry");
+    OldUninstallEntryRemoval(nativeInstallDir);  // reads uninstall.dat before the next step deletes it
+    TraceStep(L"stale-files");
+    DeleteStaleFiles(m);
+    TraceStep(L"pause");
+    Sleep(kPauseAfterDeletions);
+    TraceStep(L"payload");
+    ExtractPayload(m);
+    TraceStep(L"install-commands");
+    RunInstallCommands(m);  // tests the vendor key before the registry step creates it
+    TraceStep(L"restore-backslashes");
+    RestoreBackslashes(m.InstallDir);
+    TraceStep(L"uninstall-data");
+    WriteUninstallData(nativeInstallDir);
+    TraceStep(L"program-group");
+    ProgramGroupShortcuts();
+    TraceStep(L"registry");
+    RegisterUninstallEntry();
+    TraceStep(L"sub-sales-id");
+    SubSalesIdWriter(nativeInstallDir);
+    if (m.CreateShortcuts && allowShortcuts) {
+        TraceStep(L"shortcuts");
+        OldDesktopShortcutRemoval();
+        DesktopAndTaskbarShortcuts();
+        IconAnimationSetup();
+    }
+    TraceStep(L"done");
+    InstallDone.store(true, std::memory_order_release);
+    return 0;
+}
+
+void StartInstallWorker(int allowShortcuts)
+{
+    LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts));
+    HANDLE thread = CreateThread(nullptr, 0, InstallWorker, parameter, 0, nullptr);
+    if (thread) {
+        CloseHandle(thread);
+        return;
+    }
+    // Without a thread of its own the install still has to happen, and
+    // InstallDone has to be set, or the waiting thread would wait for ever.
+    InstallWorker(parameter);
+}
+
+void WaitForInstallDone()
+{
+    while (!InstallDone.load(std::memory_order_acquire))
+        Sleep(1000);
+}

@@ -1,0 +1,31 @@
+#include "engine/worker_paths.h"
+
+#include <cstring>
+
+#include "engine/cp936.h"
+
+namespace {
+constexpr size_t kMaxText = 259;
+}
+
+bool JoinInstallPath(const char* dir, const char* entry, std::string& path)
+{
+    if (entry[0] == '/')
+        ++entry;
+    if (std::strlen(dir) + std::strlen(entry) > kMaxText)
+        return false;
+    path = std::string(dir) + entry;
+    return true;
+}
+
+bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& commandLine)
+{
+    const char* space = std::strchr(entry, ' ');
+    std::string program = space ? std::string(entry, space) : std::string(entry);
+    std::string line = "\"" + std::string(dir) + program + "\"" + (space ? space : "");
+    std::wstring wide = Cp936ToWide(line);
+    if (wide.size() > kMaxText)
+        return false;
+    commandLine = wide;
+    return true;
+}

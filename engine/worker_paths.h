@@ -1,0 +1,15 @@
+#pragma once
+// How the install worker turns table entries into paths and command lines.
+// Every result must fit a 260-byte slot (259 bytes of text); one that would
+// not is refused, and the worker skips that entry rather than cut it into a
+// wrong path.
+#include <string>
+
+// dir (slash form, trailing '/') followed by entry; a leading '/' of the entry
+// is left out. False when the joined text would not fit 259 bytes.
+bool JoinInstallPath(const char* dir, const char* entry, std::string& path);
+
+// The quoted command line of an install command: a double quote, dir, the
+// entry's first word (the file to run), a double quote, then the rest of the
+// entry (its arguments) unchanged. False when it would not fit 259 UTF-16 units.
+bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& commandLine);

@@ -1,0 +1,70 @@
+#include "entry/run_mode.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "engine/cp936.h"
+
+namespace {
+
+bool IsSilentSwitch(const wchar_t* argument)
+{
+    return lstrcmpiW(argument, L"/verysilent") == 0 || lstrcmpiW(argument, L"/s") == 0;
+}
+
+}  // namespace
+
+int ArgumentNumber(const wchar_t* argument)
+{
+    return static_cast<int>(std::wcstol(argument, nullptr, 10));
+}
+
+RunPlan ChooseRunMode(int argc, const wchar_t* const* argv, bool launchAfterInstall)
+{
+    RunPlan plan;
+    if (argc < 2 || !IsSilentSwitch(argv[1]))
+        return plan;
+    switch (argc) {
+    case 6:
+        plan.allowShortcuts = ArgumentNumber(argv[5]);
+        [[fallthrough]];
+    case 5:
+        plan.mode = RunMode::SilentGivenDirectory;
+        plan.directory = argv[3];
+        plan.launchClient = ArgumentNumber(argv[4]) == 1;
+        break;
+    case 4:
+        plan.mode = RunMode::SilentGivenDirectory;
+        plan.directory = argv[3];
+        plan.launchClient = launchAfterInstall;
+        break;
+    default:
+        plan.mode = RunMode::SilentDefaultDirectory;
+        plan.launchClient = launchAfterInstall;
+        break;
+    }
+    return plan;
+}
+
+std::wstring JoinArguments(int argc, const wchar_t* const* argv)
+{
+    std::wstring line;
+    for (int i = 0; i < argc; ++i)
+        line.append(argv[i]).append(L" ");
+    return line;
+}
+
+bool DirectoryArgumentToSlot(const wchar_t* argument, Slot& slot)
+{
+    if (std::wcschr(argument, L'"'))
+        return false;
+    std::string narrow = WideToCp936(argument);
+    if (narrow.size() > kSlotBytes - 1)
+        return false;
+    std::memset(slot, 0, kSlotBytes);
+    std::memcpy(slot, narrow.data(), narrow.size());
+    return true;
+}

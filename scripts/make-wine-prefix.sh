@@ -1,0 +1,35 @@
+#!/bin/sh
+# Makes a throw-away Wine prefix that looks like a Windows 7 desktop:
+#   make-wine-prefix.sh PREFIX [--display]
+# Without --display, Wine's null graphics driver lets programs open windows
+# where no X server runs; with it, windows go to $DISPLAY (Xvfb for screenshots).
+# Idempotent: a finished prefix is left as it is.
+set -eu
+prefix=$1
+mode=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+[ -f "$prefix/.zk-ready" ] && exit 0
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+run() { "$here/wine-run.sh" "$prefix" "$@"; }
+
+run wineboot -i >/dev/null 2>&1 || true
+
+# Registry settings go through a .reg file: it carries the Chinese font name
+# whatever the locale of the calling shell.
+reg="$prefix/zk-setup.reg"
+{
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    printf '"\345\276\256\350\275\257\351\233\205\351\273\221"="WenQuanYi Zen Hei"\r\n\r\n'
+    if [ "$mode" != "--display" ]; then
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\r\n"Graphics"="null"\r\n\r\n'
+    fi
+} | iconv -f UTF-8 -t UTF-16 > "$reg"
+run regedit /s "$(echo "Z:$reg" | tr / '\\')"
+
+# Windows 7 and later have the pinned-taskbar folder below Quick Launch.
+run cmd /c mkdir "%APPDATA%\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar" >/dev/null 2>&1
+WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+touch "$prefix/.zk-ready"

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Runs a Windows program under wine64 in the given prefix:
+#   wine-run.sh PREFIX PROGRAM [ARGUMENTS...]
+# The prefix behaves as a Chinese Windows desktop: ANSI code page 936.
+prefix=$1
+shift
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+export LC_ALL=zh_CN.UTF-8
+exec /usr/lib/wine/wine64 "$@"

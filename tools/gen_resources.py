@@ -1,0 +1,86 @@
+"""Generates the installer's resource script and the payload filler files.
+
+Payload rows of kind bytes:N become deterministic files of N bytes (the same
+bytes on every machine); rows of kind program:NAME take a program built by
+this project; rows of kind none carry no resource at all.
+"""
+import argparse
+import os
+import random
+import sys
+
+from edition import Edition, EditionError
+
+TEXT_SUFFIXES = (".txt", ".ini", ".xml", ".inf", ".manifest")
+WORDS = ["node", "route", "game", "area", "port", "cafe", "proxy", "udp", "tcp", "dns", "zone", "line"]
+
+
+def filler(name, size):
+    """Deterministic content for a payload row: text-like for text files, noise otherwise."""
+    rng = random.Random(name)
+    if not name.lower().endswith(TEXT_SUFFIXES):
+        return rng.randbytes(size)
+    lines, length = [], 0
+    while length < size:
+        line = "%s_%d=%d.%d.%d.%d,%s\r\n" % (rng.choice(WORDS), rng.randrange(10000), rng.randrange(256),
+                                            rng.randrange(256), rng.randrange(256), rng.randrange(256),
+                                            rng.choice(WORDS))
+        lines.append(line)
+        length += len(line)
+    return "".join(lines).encode("ascii")[:size]
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path) and os.path.getsize(path) == len(data):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def rc_path(path):
+    return '"' + os.path.abspath(path).replace("\\", "/") + '"'
+
+
+def resource_lines(edition, payload_dir, programs):
+    lines = []
+    for art_id, kind, file_name in edition.art:
+        lines.append(f"{art_id} {kind} {rc_path(edition.art_path(file_name))}")
+    lines.append(f"3001 EXE {rc_path(programs['report'])}")
+    for row in edition.payload:
+        if row.kind == "none":
+            continue
+        if row.kind == "program":
+            if row.arg not in programs:
+                raise EditionError(f"payload row {row.index} names program {row.arg!r}, which the build did not pass")
+            source = programs[row.arg]
+        else:
+            source = os.path.join(payload_dir, row.name)
+            write_if_changed(source, filler(row.name, int(row.arg)))
+        lines.append(f"{row.resource_id} IZK {rc_path(source)}")
+    return lines
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--edition", required=True)
+    ap.add_argument("--payload-dir", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--program", action="append", default=[], metavar="NAME=PATH")
+    args = ap.parse_args()
+    programs = dict(p.split("=", 1) for p in args.program)
+    try:
+        lines = resource_lines(Edition(args.edition), args.payload_dir, programs)
+    except EditionError as e:
+        sys.exit(f"gen_resources: {e}")
+    text = ("// Generated from the edition data at build time. Do not edit.\n"
+            "#include <windows.h>\n#include \"installer_base.rc\"\n\n" + "\n".join(lines) + "\n")
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(args.out, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
