@@ -10,6 +10,7 @@
 #include "engine/launch.h"
 #include "entry/install_manifest.h"
 #include "entry/run_mode.h"
+#include "winfx/app_module.h"
 
 namespace {
 
@@ -34,19 +35,21 @@ int RunSilent(const RunPlan& plan)
     return kExitCode;
 }
 
-void RunGuiMode(LPWSTR commandLine, int showCommand)
+void RunGuiMode(HINSTANCE instance, LPWSTR commandLine, int showCommand)
 {
     CoInitialize(nullptr);
     DefWindowProcW(nullptr, 0, 0, 0);
     INITCOMMONCONTROLSEX controls = {8, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    winfx::Module().Init(instance);
     RunGui(commandLine, showCommand);
+    winfx::Module().Term();
     CoUninitialize();
 }
 
 }  // namespace
 
-int InstallerMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand)
+int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand)
 {
     const int argc = __argc;
     const wchar_t* const* argv = __wargv;
@@ -54,7 +57,7 @@ int InstallerMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand)
 
     RunPlan plan = ChooseRunMode(argc, argv, g_manifest.LaunchAfterInstall);
     if (plan.mode == RunMode::Gui) {
-        RunGuiMode(commandLine, showCommand);
+        RunGuiMode(instance, commandLine, showCommand);
         return kExitCode;
     }
     Slot checked;

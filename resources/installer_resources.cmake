@@ -19,7 +19,8 @@ add_custom_command(
             --program report=$<TARGET_FILE:report_tool> ${program_args}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_resources.py ${CMAKE_SOURCE_DIR}/tools/edition.py
             ${ZK_EDITION_DIR}/payload.tsv ${art_files} report_tool ${ZK_PAYLOAD_PROGRAMS}
-            ${CMAKE_CURRENT_LIST_DIR}/installer_base.rc ${CMAKE_CURRENT_LIST_DIR}/installer.exe.manifest
+            ${CMAKE_CURRENT_LIST_DIR}/installer_base.rc ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.rc
+            ${CMAKE_CURRENT_LIST_DIR}/installer.exe.manifest
     COMMENT "Generating the resource script and payload files"
     VERBATIM)
 
@@ -27,3 +28,21 @@ add_custom_command(
 # resource compiler runs again then too.
 set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR})
 set(ZK_INSTALLER_RC ${rc})
+
+# The dialog templates and the artwork alone, for test programs that show the
+# skin: linking this object library gives a program the installer's skin
+# images, icon and empty templates as its own resources.
+if(NOT ZK_TESTS)
+    return()
+endif()
+set(art_rc ${CMAKE_BINARY_DIR}/generated/skin_art.rc)
+add_custom_command(
+    OUTPUT ${art_rc}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_resources.py
+            --edition ${ZK_EDITION_DIR} --art-only --out ${art_rc}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_resources.py ${CMAKE_SOURCE_DIR}/tools/edition.py ${art_files}
+            ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.rc
+    COMMENT "Generating the skin resource script"
+    VERBATIM)
+set_source_files_properties(${art_rc} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR})
+add_library(zk_skin_art OBJECT ${art_rc})

@@ -3,6 +3,9 @@
 Payload rows of kind bytes:N become deterministic files of N bytes (the same
 bytes on every machine); rows of kind program:NAME take a program built by
 this project; rows of kind none carry no resource at all.
+
+With --art-only it writes a script of the dialog templates and the artwork
+alone (skin images and icon), for test programs that show the skin.
 """
 import argparse
 import os
@@ -44,10 +47,12 @@ def rc_path(path):
     return '"' + os.path.abspath(path).replace("\\", "/") + '"'
 
 
+def art_lines(edition):
+    return [f"{art_id} {kind} {rc_path(edition.art_path(file_name))}" for art_id, kind, file_name in edition.art]
+
+
 def resource_lines(edition, payload_dir, programs):
-    lines = []
-    for art_id, kind, file_name in edition.art:
-        lines.append(f"{art_id} {kind} {rc_path(edition.art_path(file_name))}")
+    lines = art_lines(edition)
     lines.append(f"3001 EXE {rc_path(programs['report'])}")
     for row in edition.payload:
         if row.kind == "none":
@@ -66,17 +71,22 @@ def resource_lines(edition, payload_dir, programs):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--edition", required=True)
-    ap.add_argument("--payload-dir", required=True)
+    ap.add_argument("--payload-dir")
+    ap.add_argument("--art-only", action="store_true")
     ap.add_argument("--out", required=True)
     ap.add_argument("--program", action="append", default=[], metavar="NAME=PATH")
     args = ap.parse_args()
     programs = dict(p.split("=", 1) for p in args.program)
+    if not args.art_only and not args.payload_dir:
+        ap.error("--payload-dir is needed unless --art-only is given")
     try:
-        lines = resource_lines(Edition(args.edition), args.payload_dir, programs)
+        edition = Edition(args.edition)
+        lines = art_lines(edition) if args.art_only else resource_lines(edition, args.payload_dir, programs)
     except EditionError as e:
         sys.exit(f"gen_resources: {e}")
+    base = "dialog_templates.rc" if args.art_only else "installer_base.rc"
     text = ("// Generated from the edition data at build time. Do not edit.\n"
-            "#include <windows.h>\n#include \"installer_base.rc\"\n\n" + "\n".join(lines) + "\n")
+            f"#include <windows.h>\n#include \"{base}\"\n\n" + "\n".join(lines) + "\n")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w", encoding="ascii", newline="\n") as f:
         f.write(text)

@@ -1,0 +1,88 @@
+#include "skin/skin_image.h"
+
+#include <cstring>
+
+#include "winfx/app_module.h"
+
+namespace skin {
+
+namespace {
+
+// A movable global memory block holding a copy of the resource bytes: the
+// stream the decoder reads is made over it.
+class GlobalBlock {
+public:
+    GlobalBlock(const void* bytes, DWORD size) : block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size))
+    {
+        void* target = block_ ? GlobalLock(block_) : nullptr;
+        if (!target)
+            return;
+        std::memcpy(target, bytes, size);
+        GlobalUnlock(block_);
+        copied_ = true;
+    }
+    ~GlobalBlock()
+    {
+        if (block_)
+            GlobalFree(block_);
+    }
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+
+    // Decodes the block into image; a stream that cannot be made, like data
+    // that cannot be decoded, leaves the image empty.
+    void DecodeInto(winfx::Image& image) const
+    {
+        IStream* stream = nullptr;
+        if (!copied_ || FAILED(CreateStreamOnHGlobal(block_, FALSE, &stream)))
+            return;
+        image.Load(stream);
+        stream->Release();
+    }
+
+private:
+    HGLOBAL block_;
+    bool copied_ = false;
+};
+
+}  // namespace
+
+bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type)
+{
+    if (!image)
+        return false;
+    image->Destroy();
+    HMODULE module = winfx::Module().ResourceInstance();
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!found)
+        return false;
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return false;
+    GlobalBlock(bytes, SizeofResource(module, found)).DecodeInto(*image);
+    FreeResource(loaded);
+    return true;
+}
+
+void PremultiplyPixel(uint8_t* bgra, bool keepWhite)
+{
+    unsigned alpha = bgra[3];
+    for (int channel = 0; channel < 3; ++channel)
+        bgra[channel] = static_cast<uint8_t>(bgra[channel] * alpha / 255);
+    if (keepWhite && bgra[0] == 255 && bgra[1] == 255 && bgra[2] == 255)
+        bgra[0] = 254;
+}
+
+void PremultiplyAlpha(winfx::Image& image, bool keepWhite)
+{
+    if (image.IsNull() || image.BitsPerPixel() != 32)
+        return;
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* pixel = image.PixelAddress(0, y);
+        for (int x = 0; x < image.Width(); ++x, pixel += 4)
+            PremultiplyPixel(pixel, keepWhite);
+    }
+}
+
+}  // namespace skin

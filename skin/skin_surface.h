@@ -1,0 +1,43 @@
+#pragma once
+// An off-screen surface: a memory device context with a bitmap of fixed size
+// selected into it, the bitmap compatible with the window it will be shown
+// in. Composed once, copied on every paint, released with its owner.
+#include <windows.h>
+
+namespace skin {
+
+constexpr COLORREF kWhiteKey = RGB(255, 255, 255);
+
+class SkinSurface {
+public:
+    SkinSurface() = default;
+    ~SkinSurface() { Release(); }
+    SkinSurface(const SkinSurface&) = delete;
+    SkinSurface& operator=(const SkinSurface&) = delete;
+
+    // A new surface of width x height compatible with compatibleWith,
+    // releasing the one held first.
+    bool Create(HDC compatibleWith, int width, int height);
+    // Deletes the bitmap, then the device context.
+    void Release();
+
+    HDC Dc() const { return dc_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Fills the whole surface with one colour.
+    void Fill(COLORREF colour) const;
+    // Copies width x height from the surface's origin to (x, y) of dest.
+    bool CopyTo(HDC dest, int x, int y, int width, int height) const;
+    // The same, leaving out every pixel exactly equal to key.
+    bool KeyedCopyTo(HDC dest, int x, int y, int width, int height, COLORREF key) const;
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace skin

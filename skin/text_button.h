@@ -1,0 +1,28 @@
+#pragma once
+// The clickable text "许可协议" (the link to the user agreement).
+#include <windows.h>
+
+#include "skin/skin_control.h"
+
+namespace skin {
+
+class CTextButton : public SkinControl {
+public:
+    CTextButton() : SkinControl(L"ZelkorTextButton") {}
+
+    HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id);
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void Compose();
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnMouseMove(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnButtonDown(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnButtonUp(UINT, WPARAM, LPARAM, bool&);
+    LRESULT Ignore(UINT, WPARAM, LPARAM, bool&);
+
+    SkinSurface surface_;
+};
+
+}  // namespace skin

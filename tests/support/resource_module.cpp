@@ -1,0 +1,40 @@
+#include "resource_module.h"
+
+namespace testing_support {
+
+ResourceModule::~ResourceModule()
+{
+    if (module_)
+        FreeLibrary(module_);
+    if (!path_.empty())
+        DeleteFileW(path_.c_str());
+}
+
+void ResourceModule::Add(const wchar_t* type, WORD id, std::string bytes)
+{
+    entries_.push_back({type, id, std::move(bytes)});
+}
+
+HMODULE ResourceModule::Build()
+{
+    wchar_t self[MAX_PATH];
+    wchar_t folder[MAX_PATH];
+    wchar_t copy[MAX_PATH];
+    if (!GetModuleFileNameW(nullptr, self, MAX_PATH) || !GetTempPathW(MAX_PATH, folder) ||
+        !GetTempFileNameW(folder, L"zkr", 0, copy) || !CopyFileW(self, copy, FALSE))
+        return nullptr;
+    path_ = copy;
+    HANDLE update = BeginUpdateResourceW(copy, FALSE);
+    if (!update)
+        return nullptr;
+    for (Entry& entry : entries_) {
+        UpdateResourceW(update, entry.type.c_str(), MAKEINTRESOURCEW(entry.id), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                        entry.bytes.data(), static_cast<DWORD>(entry.bytes.size()));
+    }
+    if (!EndUpdateResourceW(update, FALSE))
+        return nullptr;
+    module_ = LoadLibraryExW(copy, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return module_;
+}
+
+}  // namespace testing_support
