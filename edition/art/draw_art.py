@@ -169,10 +169,19 @@ def dialog_background():
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     body = shape_layer((w, h), rounded((0, 0, w, h), 3, fill=WHITE + (255,), outline=(196, 210, 202, 255)))
     img = over(img, body)
-    strip = vertical_gradient((w - 2, 22), HEADER_TOP, HEADER_BOTTOM)
-    img.paste(strip, (1, 1))
-    img = over(img, text_layer((w, h), (10, 12), "Zelkor 安装向导", cjk(12), (225, 245, 232), anchor="lm"))
+    # A green accent along the top edge; the message starts 25 pixels down.
+    img = over(img, accent_top(w, h))
     return img
+
+
+def accent_top(w, h):
+    """The top 4 rows of the card in the accent green (the card's own rounded corners kept)."""
+    layer = shape_layer((w, h), rounded((0, 0, w, h), 3, fill=GREEN + (255,)))
+    keep = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(keep).rectangle((0, 0, w, 3), fill=255)
+    alpha = Image.composite(layer.split()[3], Image.new("L", (w, h), 0), keep)
+    layer.putalpha(alpha)
+    return layer
 
 
 def notice_background():
