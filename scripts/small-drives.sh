@@ -19,10 +19,10 @@ unmount() {
 case "$action" in
 mount)
     unmount  # a fresh, empty drive on every run
-    for spec in x:20m y:22m; do
-        letter=${spec%%:*}
+    for drive in x:20m y:22m; do
+        letter=${drive%%:*}
         mkdir -p "$base/$letter"
-        mount -t tmpfs -o "size=${spec#*:}" tmpfs "$base/$letter"
+        mount -t tmpfs -o "size=${drive#*:}" tmpfs "$base/$letter"
         ln -s "$base/$letter" "$prefix/dosdevices/$letter:"
     done
     ;;
