@@ -24,16 +24,16 @@ LoadedApi Load()
     Api api = {};
     HMODULE module = LoadSystemLibrary(L"gdiplus.dll");
     bool complete = module && Resolve(module, "GdiplusStartup", api.startup) &&
-               Resolve(module, "GdiplusShutdown", api.shutdown) &&
-               Resolve(module, "GdipCreateBitmapFromStream", api.createBitmapFromStream) &&
-               Resolve(module, "GdipDisposeImage", api.disposeImage) &&
-               Resolve(module, "GdipGetImageWidth", api.getImageWidth) &&
-               Resolve(module, "GdipGetImageHeight", api.getImageHeight) &&
-               Resolve(module, "GdipGetImagePixelFormat", api.getImagePixelFormat) &&
-               Resolve(module, "GdipGetImagePaletteSize", api.getImagePaletteSize) &&
-               Resolve(module, "GdipGetImagePalette", api.getImagePalette) &&
-               Resolve(module, "GdipBitmapLockBits", api.bitmapLockBits) &&
-               Resolve(module, "GdipBitmapUnlockBits", api.bitmapUnlockBits);
+                    Resolve(module, "GdiplusShutdown", api.shutdown) &&
+                    Resolve(module, "GdipCreateBitmapFromStream", api.createBitmapFromStream) &&
+                    Resolve(module, "GdipDisposeImage", api.disposeImage) &&
+                    Resolve(module, "GdipGetImageWidth", api.getImageWidth) &&
+                    Resolve(module, "GdipGetImageHeight", api.getImageHeight) &&
+                    Resolve(module, "GdipGetImagePixelFormat", api.getImagePixelFormat) &&
+                    Resolve(module, "GdipGetImagePaletteSize", api.getImagePaletteSize) &&
+                    Resolve(module, "GdipGetImagePalette", api.getImagePalette) &&
+                    Resolve(module, "GdipBitmapLockBits", api.bitmapLockBits) &&
+                    Resolve(module, "GdipBitmapUnlockBits", api.bitmapUnlockBits);
     return {api, complete};
 }
 

@@ -115,9 +115,9 @@ def over(base, layer):
     return Image.alpha_composite(base, layer)
 
 
-def centred_text(img, text, font, colour, dy=0):
+def centred_text(img, text, font, colour):
     w, h = img.size
-    return over(img, text_layer(img.size, (w / 2, h / 2 + dy), text, font, colour, anchor="mm"))
+    return over(img, text_layer(img.size, (w / 2, h / 2), text, font, colour, anchor="mm"))
 
 
 def save_rgba(img, name):
@@ -211,7 +211,7 @@ def baked_strip(background, origin, size, frames):
     return strip
 
 
-def pill(top, bottom, label, font, colour, radius=None, outline=None, dy=0):
+def pill(top, bottom, label, font, colour, radius=None, outline=None):
     def draw(piece):
         w, h = piece.size
         r = radius if radius is not None else h // 2
@@ -219,7 +219,7 @@ def pill(top, bottom, label, font, colour, radius=None, outline=None, dy=0):
             piece = over(piece, gradient_rounded(piece.size, (0, 0, w, h), r, top, bottom))
         if outline:
             piece = over(piece, shape_layer(piece.size, rounded((0, 0, w, h), r, outline=outline)))
-        return centred_text(piece, label, font, colour, dy)
+        return centred_text(piece, label, font, colour)
     return draw
 
 
@@ -295,9 +295,8 @@ def back_frames(background):
                 joint="curve")))
             return over(piece, text_layer(piece.size, (18, 12), "返回", cjk(13), colour, anchor="lm"))
         return draw
-    strip = baked_strip(background, PAGE_BUTTONS[214], (50, 25),
-                        [frame(SLATE, None), frame(GREEN_DARK, (226, 242, 232, 255))])
-    return strip
+    return baked_strip(background, PAGE_BUTTONS[214], (50, 25),
+                       [frame(SLATE, None), frame(GREEN_DARK, (226, 242, 232, 255))])
 
 
 # ---------------------------------------------------------------- check box glyph
@@ -557,7 +556,6 @@ def main():
     save_rgba(progress_track(), "progress_track.png")            # 213
     save_rgba(back_frames(page), "back_button.png")              # 214
     save_rgba(dialog, "dialog_background.png")                   # 215
-    secondary = (None, None)
     dialog_buttons = {
         216: ("退出安装", False), 217: ("继续安装", True),
         228: ("继续", True), 229: ("取消", False), 230: ("确定", True)}
@@ -568,7 +566,7 @@ def main():
             frames = [pill(GREEN_LIGHT, GREEN, label, cjk(13), WHITE, radius=5),
                       pill((74, 214, 134), GREEN_LIGHT, label, cjk(13), WHITE, radius=5)]
         else:
-            frames = [pill(*secondary, label, cjk(13), SLATE, radius=5, outline=(190, 204, 196, 255)),
+            frames = [pill(None, None, label, cjk(13), SLATE, radius=5, outline=(190, 204, 196, 255)),
                       pill((240, 246, 242), (226, 236, 230), label, cjk(13), SLATE, radius=5,
                            outline=(170, 190, 180, 255))]
         save_rgba(baked_strip(dialog, DIALOG_BUTTONS[image_id], (72, 26), frames), names[image_id])
