@@ -34,12 +34,25 @@ int RunSilent(const RunPlan& plan)
     return kExitCode;
 }
 
+// The common controls are loaded by name, not imported: the import would be
+// resolved before the DLL search is restricted. By name, the application
+// manifest still selects version 6.
+void InitCommonControlClasses()
+{
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
+    auto init = comctl ? reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")))
+                       : nullptr;
+    INITCOMMONCONTROLSEX controls = {8, ICC_BAR_CLASSES};
+    if (init)
+        init(&controls);
+}
+
 void RunGuiMode(LPWSTR commandLine, int showCommand)
 {
     CoInitialize(nullptr);
     DefWindowProcW(nullptr, 0, 0, 0);
-    INITCOMMONCONTROLSEX controls = {8, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitCommonControlClasses();
     RunGui(commandLine, showCommand);
     CoUninitialize();
 }

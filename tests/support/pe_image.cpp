@@ -1,0 +1,86 @@
+#include "support/pe_image.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace testing_support {
+
+namespace {
+
+template <typename T>
+bool ReadAt(const std::string& bytes, size_t offset, T& value)
+{
+    if (offset > bytes.size() || bytes.size() - offset < sizeof(T))
+        return false;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return true;
+}
+
+struct Sections {
+    std::vector<IMAGE_SECTION_HEADER> headers;
+
+    // File offset of a relative virtual address, or 0 when no section holds it.
+    size_t Offset(uint32_t rva) const
+    {
+        for (const auto& s : headers)
+            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
+                return rva - s.VirtualAddress + s.PointerToRawData;
+        return 0;
+    }
+};
+
+}  // namespace
+
+PeImage ReadPeImage(const std::string& bytes)
+{
+    PeImage image;
+    IMAGE_DOS_HEADER dos;
+    uint32_t signature = 0;
+    IMAGE_FILE_HEADER file;
+    if (!ReadAt(bytes, 0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || !ReadAt(bytes, dos.e_lfanew, signature) ||
+        signature != IMAGE_NT_SIGNATURE || !ReadAt(bytes, dos.e_lfanew + 4, file))
+        return image;
+    size_t optional = dos.e_lfanew + 4 + sizeof(IMAGE_FILE_HEADER);
+    ReadAt(bytes, optional, image.optionalMagic);
+    IMAGE_DATA_DIRECTORY imports = {};
+    if (image.optionalMagic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+        IMAGE_OPTIONAL_HEADER32 h;
+        if (!ReadAt(bytes, optional, h))
+            return image;
+        image.subsystem = h.Subsystem;
+        image.fileAlignment = h.FileAlignment;
+        imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    } else {
+        IMAGE_OPTIONAL_HEADER64 h;
+        if (!ReadAt(bytes, optional, h))
+            return image;
+        image.subsystem = h.Subsystem;
+        image.fileAlignment = h.FileAlignment;
+        imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    }
+    image.machine = file.Machine;
+
+    Sections sections;
+    sections.headers.resize(file.NumberOfSections);
+    for (size_t i = 0; i < sections.headers.size(); ++i)
+        if (!ReadAt(bytes, optional + file.SizeOfOptionalHeader + i * sizeof(IMAGE_SECTION_HEADER), sections.headers[i]))
+            return image;
+
+    size_t at = sections.Offset(imports.VirtualAddress);
+    IMAGE_IMPORT_DESCRIPTOR descriptor;
+    while (at && ReadAt(bytes, at, descriptor) && descriptor.Name) {
+        size_t name = sections.Offset(descriptor.Name);
+        if (!name)
+            return image;
+        std::string dll(bytes.c_str() + name);
+        std::transform(dll.begin(), dll.end(), dll.begin(), [](char c) { return static_cast<char>(::tolower(c)); });
+        image.importedDlls.push_back(dll);
+        at += sizeof descriptor;
+    }
+    image.valid = true;
+    return image;
+}
+
+}  // namespace testing_support

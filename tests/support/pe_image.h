@@ -1,0 +1,21 @@
+#pragma once
+// Reads what tests check of an executable's headers, from its bytes (the
+// image is never loaded, so a PE32 file can be read from a 64-bit test).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct PeImage {
+    bool valid = false;
+    uint16_t machine = 0;
+    uint16_t optionalMagic = 0;  // 0x10b PE32, 0x20b PE32+
+    uint16_t subsystem = 0;
+    uint32_t fileAlignment = 0;
+    std::vector<std::string> importedDlls;  // lower case
+};
+
+PeImage ReadPeImage(const std::string& bytes);
+
+}  // namespace testing_support
