@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "shell_link_reader.h"
 #include "support/files.h"
+#include "support/shell_link.h"
 #include "system/shortcut_maker.h"
 #include "system/special_folder.h"
 

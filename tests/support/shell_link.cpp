@@ -1,6 +1,8 @@
-#include "shell_link_reader.h"
+#include "support/shell_link.h"
 
 #include <shlobj.h>
+
+namespace testing_support {
 
 bool ReadShellLink(const std::wstring& path, ShellLinkFields& fields)
 {
@@ -31,3 +33,5 @@ bool ReadShellLink(const std::wstring& path, ShellLinkFields& fields)
     CoUninitialize();
     return loaded;
 }
+
+}  // namespace testing_support

@@ -2,6 +2,8 @@
 // Loads a .lnk file back through the shell link object.
 #include <string>
 
+namespace testing_support {
+
 struct ShellLinkFields {
     std::wstring target, arguments, workingDirectory;
     int showCommand = 0;
@@ -9,3 +11,5 @@ struct ShellLinkFields {
 
 // False when the file cannot be loaded as a shell link.
 bool ReadShellLink(const std::wstring& path, ShellLinkFields& fields);
+
+}  // namespace testing_support
