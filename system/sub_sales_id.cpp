@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/cp936.h"
 #include "system/path_exists.h"
 
 namespace {
@@ -14,22 +15,14 @@ using EncodeFn = int(__cdecl*)(unsigned char* out, int* length, const unsigned c
 
 constexpr size_t kInstallerPathBytes = 260;
 
-// Code page 936 lead bytes; the byte after one may be 0x5C and is no backslash.
-bool IsLeadByte(unsigned char byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
-
+// Just after the path's last separator. A 0x5C byte that is the second byte
+// of a double-byte character is part of a file name, not a separator.
 size_t FileNameStart(const std::string& path)
 {
-    size_t start = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(path[i])))
-            ++i;
-        else if (path[i] == '\\')
-            start = i + 1;
-    }
-    return start;
+    for (size_t i = path.rfind('\\'); i != std::string::npos; i = i ? path.rfind('\\', i - 1) : std::string::npos)
+        if (!IsCp936SecondByte(path, i))
+            return i + 1;
+    return 0;
 }
 
 bool InstallerPath(std::string& path)

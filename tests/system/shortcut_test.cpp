@@ -2,11 +2,16 @@
 
 #include <shlobj.h>
 
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "support/files.h"
 #include "support/shell_link.h"
+#include "engine/cp936.h"
+#include "entry/install_manifest.h"
 #include "system/shortcut_maker.h"
+#include "system/shortcuts.h"
 #include "system/special_folder.h"
 
 namespace {
@@ -63,27 +68,69 @@ TEST_F(MakeShortcutTest, RefusesATargetThatWouldBeCutAndLeavesNoFileWhereItCanno
     EXPECT_FALSE(FileExists(dir_ + L"\\missing\\a.lnk"));
 }
 
-// What a thread's COM state is after the call: a thread without COM must be
-// left without it (CoInitializeEx for another model then succeeds), and a
-// thread that had COM must keep it (one that did not leak nor over-release).
-TEST_F(MakeShortcutTest, LeavesTheThreadsComAsItFoundIt)
+// The thread's COM state after the work: a thread without COM must be left
+// without it (CoInitializeEx for another model then succeeds), and a thread
+// that had COM must keep it: the work neither leaked nor over-released.
+void ExpectComLeftAsFound(const std::function<void()>& work)
 {
-    std::wstring link = dir_ + L"\\com.lnk";
     HRESULT without = E_FAIL, with = E_FAIL;
     std::thread([&] {
-        MakeShortcut(L"C:\\zk\\a.exe", link, nullptr);
+        work();
         without = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         if (SUCCEEDED(without))
             CoUninitialize();
     }).join();
     std::thread([&] {
         CoInitialize(nullptr);
-        MakeShortcut(L"C:\\zk\\a.exe", link, nullptr);
+        work();
         with = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         CoUninitialize();
     }).join();
     EXPECT_EQ(without, S_OK);
     EXPECT_EQ(with, RPC_E_CHANGED_MODE);
+}
+
+TEST_F(MakeShortcutTest, LeavesTheThreadsComAsItFoundIt)
+{
+    ExpectComLeftAsFound([this] { MakeShortcut(L"C:\\zk\\a.exe", dir_ + L"\\com.lnk", nullptr); });
+}
+
+// The install's shortcut steps, under a product name of this test's own:
+// its links land in the machine's shell folders and are removed afterwards.
+class ShortcutStepsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = g_manifest;
+        std::string dir = WideToCp936(dir_);
+        std::memset(g_manifest.InstallDir, 0, sizeof g_manifest.InstallDir);
+        std::memcpy(g_manifest.InstallDir, dir.data(), dir.size());
+        g_manifest.DisplayName = g_manifest.ShortcutName = "zk-com-test";
+    }
+    void TearDown() override
+    {
+        g_manifest = saved_;
+        const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);
+        for (const std::wstring& link : {quickLaunch + L"\\zk-com-test.lnk",
+                                         quickLaunch + L"\\User Pinned\\TaskBar\\zk-com-test.lnk",
+                                         SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\zk-com-test.lnk"})
+            DeleteFileW(link.c_str());
+        RemoveTree(SpecialFolderPath(CSIDL_COMMON_PROGRAMS) + L"\\zk-com-test");
+        RemoveTree(dir_);
+    }
+    std::wstring dir_ = FreshDirectory(L"steps");
+    InstallManifest saved_;
+};
+
+TEST_F(ShortcutStepsTest, LeaveTheWorkerThreadsComAsTheyFoundIt)
+{
+    ExpectComLeftAsFound(ProgramGroupShortcuts);
+    // Twice per thread: the second run also unpins and deletes the first one's links.
+    ExpectComLeftAsFound([] {
+        DesktopAndTaskbarShortcuts();
+        DesktopAndTaskbarShortcuts();
+    });
+    EXPECT_TRUE(FileExists(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\zk-com-test.lnk"));
 }
 
 TEST(SpecialFolderPath, ResolvesTheFoldersOfTheShortcutsAndNothingForAnUnknownOne)
