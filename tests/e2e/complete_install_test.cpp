@@ -187,4 +187,36 @@ TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
     DeleteMachineTree(UninstallKey(kProductName));
 }
 
+// Near the 259-byte limit a few composed texts no longer fit: those values,
+// shortcuts and commands are left out whole, never cut into another path.
+TEST(InstallNearThePathLimit, LeavesOutWhatWouldNotFitAndDoesTheRest)
+{
+    RemoveProductShortcuts();
+    DeleteMachineTree(UninstallKey(kProductName));
+    const std::wstring base = FreshDirectory(L"long");
+    // 245 bytes: the client's path (256) fits, the quoted uninstaller (261)
+    // does not, nor the icon-animation command line (319 of 309).
+    const std::wstring dir = base + L"\\" + std::wstring(245 - base.size() - 1, L'd');
+    StandInLog standIns(base + L"-standins.log");
+    ASSERT_EQ(RunInstaller(L"/S x " + dir + L" 0 1"), kInstallerExitCode);
+
+    std::vector<std::wstring> names;
+    for (const RegistryValueBytes& v : MachineValues(UninstallKey(kProductName)))
+        names.push_back(v.name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"DisplayIcon", L"DisplayName", L"HelpLink", L"InstallLocation",
+                                                L"Publisher", L"URLInfoAbout", L"URLUpdateInfo"}));
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
+
+    const ProductShortcuts s = ProductShortcutPaths();
+    for (const std::wstring& link : {s.client, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
+        ShellLinkFields fields;
+        EXPECT_TRUE(ReadShellLink(link, fields)) << link;
+        EXPECT_EQ(fields.workingDirectory, dir) << link;
+    }
+    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick64.exe").empty());
+    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick.exe").empty());
+    RemoveTree(base);
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
 }  // namespace
