@@ -31,6 +31,20 @@ std::string TempDirectory()
     return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string();
 }
 
+// The tool's path quoted, so a temporary directory with spaces still names one file.
+std::string ReportCommandLine(const std::string& toolPath, const std::string& argument)
+{
+    return "\"" + toolPath + "\" " + argument;
+}
+
+// The temporary directory (ending in '\\'), "Ver" and the number in hexadecimal.
+std::string ReportFolderName(const std::string& tempDirectory, unsigned number)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "Ver%X", number);
+    return tempDirectory + name;
+}
+
 // A fresh folder for one report, made here and now with the restricted access
 // list; empty when none could be made.
 std::string CreateReportFolder(const std::string& tempDirectory)
@@ -69,18 +83,6 @@ void DeleteAtNextStart(const std::string& path)
 }
 
 }  // namespace
-
-std::string ReportCommandLine(const std::string& toolPath, const std::string& argument)
-{
-    return "\"" + toolPath + "\" " + argument;
-}
-
-std::string ReportFolderName(const std::string& tempDirectory, unsigned number)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "Ver%X", number);
-    return tempDirectory + name;
-}
 
 void SendUsageReport(const char* argument)
 {

@@ -15,13 +15,7 @@
 // without a message.
 void SendUsageReport(const char* argument);
 
-// "<path>" argument: the tool's path quoted, so a temporary directory with
-// spaces still names one file.
-std::string ReportCommandLine(const std::string& toolPath, const std::string& argument);
-// The folder for one report: the temporary directory (ending in '\\'), "Ver"
-// and the number in hexadecimal.
-std::string ReportFolderName(const std::string& tempDirectory, unsigned number);
-// The access list of that folder and what is created in it, in the platform's
-// descriptor language: full control for SYSTEM and Administrators, nobody
-// else, nothing inherited from the temporary directory.
+// The access list of each report's folder and of what is created in it, in
+// the platform's descriptor language: full control for SYSTEM and
+// Administrators, nobody else, nothing inherited from the temporary directory.
 extern const char kReportFolderSecurity[];

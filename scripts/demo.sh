@@ -14,7 +14,7 @@ run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
 
 echo "== Silent install: zelkor_qmbt.exe /verysilent x \"C:\\Games\\Zelkor\""
 set +e
-ZK_CLIENT_LIFETIME_MS=2000 run "$root/build/x64/zelkor_qmbt.exe" /verysilent x 'C:\Games\Zelkor'
+ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 run "$root/build/x64/zelkor_qmbt.exe" /verysilent x 'C:\Games\Zelkor'
 echo "exit code: $?"
 set -e
 sleep 3
@@ -24,11 +24,12 @@ echo "== Installed files"
 echo "== C:\\Windows\\install.log"
 iconv -f GBK -t UTF-8 "$prefix/drive_c/windows/install.log" 2>/dev/null || echo "(none)"
 echo "== Registry"
-run reg query 'HKLM\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' | grep -A14 -i zelkor || true
-run reg query 'HKLM\SOFTWARE\Wow6432Node\dorvi' /s 2>/dev/null | tr -d '\r' || true
+reg_query() { run reg query "$1" /s 2>/dev/null | iconv -f GBK -t UTF-8 | tr -d '\r'; }
+reg_query 'HKLM\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall' | grep -A14 -i zelkor || true
+reg_query 'HKLM\SOFTWARE\Wow6432Node\dorvi' || true
 echo "== Shortcuts"
 find "$prefix/drive_c" -name '*.lnk' | sed "s|$prefix/||"
 echo "== Programs the installer started (stand-in log)"
-cat "$prefix/drive_c/users/"*/AppData/Local/Temp/zelkor-standins.log 2>/dev/null | cut -f1,2,4 || true
+cut -f1,2,4 "$prefix/drive_c/zelkor-standins.log" 2>/dev/null || true
 echo
 echo "Installers: $root/build/i686/zelkor_qmbt.exe (PE32, ship this one) and $root/build/x64/zelkor_qmbt.exe"
