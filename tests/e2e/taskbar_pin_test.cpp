@@ -10,6 +10,7 @@
 #include "installed_system.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/links.h"
 #include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "windows_version.h"

@@ -22,11 +22,6 @@ BOOL CALLBACK TakeLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR fo
 
 }  // namespace
 
-bool RunningUnderWine()
-{
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 ScopedWineVersion::ScopedWineVersion(const std::wstring& programFileName, const std::wstring& version)
     : key_(L"Software\\Wine\\AppDefaults\\" + programFileName)
 {

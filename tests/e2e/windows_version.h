@@ -12,8 +12,6 @@
 
 namespace testing_support {
 
-bool RunningUnderWine();
-
 // While it lives, Wine shows programs of that file name the version
 // ("win7", "win10", "winxp", ...).
 class ScopedWineVersion {
