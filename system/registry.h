@@ -4,7 +4,17 @@
 // also in the 64-bit test build.
 #include <windows.h>
 
+#include <string>
+
 constexpr REGSAM kRegistryView = KEY_WOW64_32KEY;
+
+// Where Windows lists installed products; the entry's key is this plus a name.
+constexpr wchar_t kUninstallKeyPrefix[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+inline std::wstring UninstallKeyPath(const std::wstring& name)
+{
+    return kUninstallKeyPrefix + name;
+}
 
 // Writes one REG_SZ value under the root named "HKCR", "HKCU", "HKLM", "HKU",
 // "HKCC" (anything else: HKLM), creating the key; logs the write.

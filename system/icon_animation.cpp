@@ -1,0 +1,41 @@
+#include "system/icon_animation.h"
+
+#include <windows.h>
+
+#include "engine/cp936.h"
+#include "engine/launch.h"
+#include "entry/install_manifest.h"
+#include "system/shortcuts.h"
+
+bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
+                              std::string& commandLine)
+{
+    const char* tool = sixtyFourBitWindows ? "\\ZKQuick64.exe" : "\\ZKQuick.exe";
+    std::string line = "\"" + installDir + tool + "\" -install_zelkor_icon_animation " + shortcutName;
+    if (line.size() > kMaxIconAnimationCommand)
+        return false;
+    commandLine = line;
+    return true;
+}
+
+bool IsSixtyFourBitWindows()
+{
+#ifdef _WIN64
+    return true;
+#else
+    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+    auto isWow64 = reinterpret_cast<IsWow64ProcessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+void IconAnimationSetup()
+{
+    std::string commandLine;
+    if (!IconAnimationCommandLine(g_manifest.InstallDir, g_manifest.ShortcutName, IsSixtyFourBitWindows(), commandLine))
+        return;  // too long: not started at all rather than started with a cut path
+    std::wstring wide = Cp936ToWide(commandLine);
+    RunCommandWide(wide.data());  // its exit status is not examined
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The icon-animation tool's command line (IconAnimationSetup itself is
+// declared in system/shortcuts.h).
+#include <string>
+
+// The command line is composed in 310 bytes of code page 936.
+constexpr size_t kMaxIconAnimationCommand = 309;
+
+// "\"<dir>\\ZKQuick64.exe\" -install_zelkor_icon_animation <name>" on 64-bit
+// Windows, ZKQuick.exe otherwise. False when it would not fit its 309 bytes.
+bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
+                              std::string& commandLine);
+
+// A 64-bit build, or a 32-bit one under WOW64 (IsWow64Process looked up at
+// run time: old Windows releases lack it, and are then 32-bit).
+bool IsSixtyFourBitWindows();

@@ -1,0 +1,86 @@
+#include "system/registry_key.h"
+
+#include "system/registry.h"
+
+namespace {
+
+// Set only by tests, before any registry work; the installer never sets it.
+std::wstring g_redirect;
+
+const wchar_t* RootName(HKEY root)
+{
+    if (root == HKEY_CLASSES_ROOT)
+        return L"HKCR";
+    if (root == HKEY_CURRENT_USER)
+        return L"HKCU";
+    if (root == HKEY_USERS)
+        return L"HKU";
+    if (root == HKEY_CURRENT_CONFIG)
+        return L"HKCC";
+    return L"HKLM";
+}
+
+struct Location {
+    HKEY root;
+    std::wstring path;
+};
+
+Location Locate(HKEY root, const std::wstring& path)
+{
+    if (g_redirect.empty())
+        return {root, path};
+    return {HKEY_CURRENT_USER, g_redirect + L"\\" + RootName(root) + L"\\" + path};
+}
+
+}  // namespace
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key_(other.key_)
+{
+    other.key_ = nullptr;
+}
+
+RegistryKey::~RegistryKey()
+{
+    if (key_)
+        RegCloseKey(key_);
+}
+
+LONG RegistryKey::Create(HKEY root, const std::wstring& path)
+{
+    Location at = Locate(root, path);
+    return RegCreateKeyExW(at.root, at.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_READ | KEY_WRITE | kRegistryView, nullptr, &key_, nullptr);
+}
+
+LONG RegistryKey::Open(HKEY root, const std::wstring& path, REGSAM access)
+{
+    Location at = Locate(root, path);
+    return RegOpenKeyExW(at.root, at.path.c_str(), 0, access | kRegistryView, &key_);
+}
+
+LONG RegistryKey::SetString(const wchar_t* name, const std::wstring& data)
+{
+    DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+}
+
+LONG RegistryKey::QueryBytes(const wchar_t* name, void* buffer, DWORD size)
+{
+    return RegQueryValueExW(key_, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &size);
+}
+
+LONG DeleteRegistryKey(HKEY root, const std::wstring& path)
+{
+    Location at = Locate(root, path);
+    return RegDeleteKeyExW(at.root, at.path.c_str(), kRegistryView, 0);
+}
+
+RegistryRootRedirect::RegistryRootRedirect(const std::wstring& scratchPathUnderCurrentUser)
+{
+    g_redirect = scratchPathUnderCurrentUser;
+}
+
+RegistryRootRedirect::~RegistryRootRedirect()
+{
+    g_redirect.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The one place registry keys are opened, created and deleted, always in the
+// installer's registry view, with a thin owner for an open key. Tests send
+// every root below a scratch key of their own (RegistryRootRedirect), so the
+// installer's registry work can be checked without touching the machine's keys.
+#include <windows.h>
+
+#include <string>
+
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&& other) noexcept;
+    RegistryKey& operator=(RegistryKey&&) = delete;
+    RegistryKey(const RegistryKey&) = delete;
+    ~RegistryKey();
+
+    // Opens the key, creating it and its missing parents; an error code.
+    LONG Create(HKEY root, const std::wstring& path);
+    // Opens an existing key with the access asked for; an error code.
+    LONG Open(HKEY root, const std::wstring& path, REGSAM access);
+
+    // Writes a REG_SZ value: the text and one terminating zero unit.
+    LONG SetString(const wchar_t* name, const std::wstring& data);
+    // Reads a value's raw bytes into the buffer; the type is not examined.
+    LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size);
+
+    bool IsOpen() const { return key_ != nullptr; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// Deletes a key that has no subkeys; an error code.
+LONG DeleteRegistryKey(HKEY root, const std::wstring& path);
+
+// While one exists, a key under root R is found at
+// HKEY_CURRENT_USER\<scratch>\<name of R>\<path> instead ("HKLM", "HKCU", ...).
+class RegistryRootRedirect {
+public:
+    explicit RegistryRootRedirect(const std::wstring& scratchPathUnderCurrentUser);
+    ~RegistryRootRedirect();
+    RegistryRootRedirect(const RegistryRootRedirect&) = delete;
+    RegistryRootRedirect& operator=(const RegistryRootRedirect&) = delete;
+};

@@ -1,0 +1,49 @@
+#include "system/registry_writer.h"
+
+#include <cstring>
+
+#include "engine/cp936.h"
+#include "engine/install_log.h"
+#include "system/registry.h"
+#include "system/registry_key.h"
+
+HKEY RootKeyForName(const char* rootName)
+{
+    static const struct {
+        const char* name;
+        HKEY root;
+    } kRoots[] = {
+        {"HKCR", HKEY_CLASSES_ROOT}, {"HKCU", HKEY_CURRENT_USER},   {"HKLM", HKEY_LOCAL_MACHINE},
+        {"HKU", HKEY_USERS},         {"HKCC", HKEY_CURRENT_CONFIG},
+    };
+    for (const auto& r : kRoots)
+        if (std::strcmp(rootName, r.name) == 0)
+            return r.root;
+    return HKEY_LOCAL_MACHINE;
+}
+
+std::vector<std::string> RegistryWriteLogLines(const RegistryWriteOutcome& outcome, const std::wstring& data)
+{
+    std::vector<std::string> lines;
+    if (outcome.createError != ERROR_SUCCESS)
+        lines.push_back("create key error " + std::to_string(outcome.createError) + "\n");
+    else if (outcome.setError != ERROR_SUCCESS)
+        lines.push_back("set key error " + std::to_string(outcome.setError) + "\n");
+    lines.push_back("value data: " + WideToCp936(data) + "\n");
+    lines.push_back("len :" + std::to_string(data.size()) + "\n");
+    return lines;
+}
+
+bool RegistryWrite(const char* rootName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data)
+{
+    // A log that cannot be opened drops its lines; the value is written all the same.
+    InstallLog log = InstallLog::Append();
+    RegistryWriteOutcome outcome;
+    RegistryKey key;
+    outcome.createError = key.Create(RootKeyForName(rootName), keyPath);
+    if (outcome.createError == ERROR_SUCCESS)
+        outcome.setError = key.SetString(valueName, data);
+    for (const std::string& line : RegistryWriteLogLines(outcome, data))
+        log.Write(line);
+    return true;  // failures are reported through the log only
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Shell link files (.lnk).
+#include <string>
+
+// A target longer than this is refused: the link would point at a cut path.
+constexpr size_t kMaxShortcutTarget = 259;
+
+// The target up to, not including, its last backslash (the whole target when
+// it has none): every shortcut starts in the folder of its target.
+std::wstring ShortcutWorkingDirectory(const std::wstring& target);
+
+// Writes the link file (an existing one is replaced) with the target, the
+// arguments (none for nullptr), the working directory of the target and a
+// normal window. Brackets its shell work with its own COM initialisation.
+// False when the target is too long or the link could not be saved.
+bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, const wchar_t* arguments);

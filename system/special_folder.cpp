@@ -1,0 +1,25 @@
+#include <shlobj.h>
+
+#include "system/special_folder.h"
+
+namespace {
+
+constexpr wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
+
+}  // namespace
+
+std::wstring SpecialFolderPath(int csidl)
+{
+    LPITEMIDLIST items = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items)
+        return {};
+    wchar_t path[MAX_PATH] = L"";
+    BOOL converted = SHGetPathFromIDListW(items, path);
+    CoTaskMemFree(items);
+    if (!converted || !path[0])
+        return {};
+    std::wstring folder = path;
+    if (csidl == CSIDL_APPDATA)
+        folder += kQuickLaunch;
+    return folder;
+}

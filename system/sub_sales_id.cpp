@@ -1,0 +1,96 @@
+#include "system/sub_sales_id.h"
+
+#include <windows.h>
+#include <share.h>
+
+#include <cstdio>
+
+#include "engine/cp936.h"
+#include "system/path_exists.h"
+
+namespace {
+
+using EncodeFn = int(__cdecl*)(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode,
+                               int flags);
+
+constexpr size_t kInstallerPathBytes = 260;
+
+// Just after the path's last separator. A 0x5C byte that is the second byte
+// of a double-byte character is part of a file name, not a separator.
+size_t FileNameStart(const std::string& path)
+{
+    for (size_t i = path.rfind('\\'); i != std::string::npos; i = i ? path.rfind('\\', i - 1) : std::string::npos)
+        if (!IsCp936SecondByte(path, i))
+            return i + 1;
+    return 0;
+}
+
+bool InstallerPath(std::string& path)
+{
+    char buffer[kInstallerPathBytes] = {};
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    if (n == 0 || n >= sizeof buffer)
+        return false;  // a cut path would yield a wrong ID
+    path.assign(buffer, n);
+    return true;
+}
+
+}  // namespace
+
+bool SubSalesIdFromPath(const std::string& installerPath, std::string& id)
+{
+    size_t plus = installerPath.find('+', FileNameStart(installerPath));
+    size_t dot = installerPath.rfind('.');
+    if (plus == std::string::npos || dot == std::string::npos || dot < plus + 2)
+        return false;
+    id = installerPath.substr(plus + 1, dot - plus - 1);
+    return true;
+}
+
+size_t EncodedBytesToWrite(const unsigned char* buffer, int reportedLength)
+{
+    if (buffer[0] == 0 || reportedLength <= 0)
+        return 0;
+    return reportedLength < kEncodedCapacity ? static_cast<size_t>(reportedLength) : kEncodedCapacity;
+}
+
+int WriteSubSalesId(const std::string& installerPath, const std::wstring& installDir)
+{
+    std::string id;
+    if (!SubSalesIdFromPath(installerPath, id))
+        return 0;
+
+    const std::wstring config = installDir + L"\\config";
+    if (!FolderExists(config))
+        CreateDirectoryW(config.c_str(), nullptr);  // on failure the file open below fails too
+
+    // The product's own library, just written by this install. It stays
+    // loaded until the installer ends.
+    HMODULE library = LoadLibraryW((installDir + L"\\js.dll").c_str());
+    if (!library)
+        return 0;
+    auto encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(library, "zelkor_encode")));
+    if (!encode)
+        return 0;
+    unsigned char encoded[kEncodedCapacity] = {};
+    int length = kEncodedCapacity;
+    if (encode(encoded, &length, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()), 1, 0) !=
+        0)
+        return 0;
+
+    // Text mode: a line feed in the encoded text is stored as CR LF.
+    std::FILE* file = _wfsopen((config + L"\\subSalesID.txt").c_str(), L"wt", _SH_DENYNO);
+    if (file) {
+        std::fwrite(encoded, 1, EncodedBytesToWrite(encoded, length), file);
+        std::fclose(file);
+    }
+    return 1;  // the export succeeded, whatever became of the file
+}
+
+int SubSalesIdWriter(const std::wstring& nativeInstallDir)
+{
+    std::string path;
+    if (!InstallerPath(path))
+        return 0;
+    return WriteSubSalesId(path, nativeInstallDir);
+}

@@ -1,0 +1,68 @@
+#include "system/uninstall_entry.h"
+
+#include "engine/cp936.h"
+#include "system/registry.h"
+
+namespace {
+
+constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+// The trailing separator is part of the text the key has always been written with.
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+// "Zelkor网络科技股份有限公司"
+constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
+constexpr char kClientFile[] = "\\zelkor.exe";
+constexpr size_t kMaxPathText = kSlotBytes - 1;
+
+bool FitsSlot(const std::string& text)
+{
+    return text.size() <= kMaxPathText;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// "Uninstall.exe -s" -> "\"<dir>\\Uninstall.exe\" -s"
+std::string QuietUninstallString(const std::string& dir, const std::string& command)
+{
+    size_t blank = command.find(' ');
+    if (blank == std::string::npos)
+        return Quoted(dir + "\\" + command);
+    return Quoted(dir + "\\" + command.substr(0, blank)) + " " + command.substr(blank + 1);
+}
+
+}  // namespace
+
+std::vector<RegistryValue> UninstallEntryValues(const InstallManifest& m, const char* siteUrl)
+{
+    const std::string dir = m.InstallDir;
+    const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
+    const std::wstring site = Cp936ToWide(siteUrl);
+    const std::string client = dir + kClientFile;
+
+    std::vector<RegistryValue> values;
+    auto add = [&values](const std::wstring& key, const wchar_t* name, const std::string& data) {
+        if (FitsSlot(data))
+            values.push_back({key, name, Cp936ToWide(data)});
+    };
+    add(uninstallKey, L"DisplayName", m.DisplayName);
+    add(uninstallKey, L"InstallLocation", dir);
+    add(uninstallKey, L"UninstallString", Quoted(dir + "\\" + m.UninstallProgram));
+    add(uninstallKey, L"QuietUninstallString", QuietUninstallString(dir, m.QuietUninstallCommand));
+    add(uninstallKey, L"DisplayIcon", client);
+    add(kVendorKey, L"path", client);
+    values.push_back({uninstallKey, L"Publisher", kPublisher});
+    values.push_back({uninstallKey, L"URLInfoAbout", site});
+    values.push_back({uninstallKey, L"URLUpdateInfo", site});
+    values.push_back({uninstallKey, L"HelpLink", site});
+    if (m.RunAtStartup)
+        add(kRunKey, L"zelkor", Quoted(client));
+    return values;
+}
+
+void RegisterUninstallEntry()
+{
+    for (const RegistryValue& v : UninstallEntryValues(g_manifest, kSiteUrl))
+        RegistryWrite("HKLM", v.keyPath.c_str(), v.name.c_str(), v.data.c_str());
+}

@@ -1,0 +1,79 @@
+#include "system/uninstall_file_head.h"
+
+#include <windows.h>
+
+#include "engine/cp936.h"
+#include "system/path_exists.h"
+#include "system/registry.h"
+
+namespace {
+
+constexpr size_t kField1Offset = 0;
+constexpr size_t kField1Bytes = 64;
+constexpr size_t kField2Offset = 64;
+constexpr size_t kField2Bytes = 128;
+constexpr wchar_t kSignature[] = L"Inno";
+
+std::wstring Field(const std::string& bytes, size_t offset, size_t size)
+{
+    if (offset >= bytes.size())
+        return {};
+    std::string field = bytes.substr(offset, size);
+    return Cp936ToWide(field.substr(0, field.find('\0')));
+}
+
+}  // namespace
+
+UninstallFileHead ParseUninstallFileHead(const std::string& bytes)
+{
+    return {Field(bytes, kField1Offset, kField1Bytes), Field(bytes, kField2Offset, kField2Bytes)};
+}
+
+std::vector<std::wstring> OldUninstallKeys(const UninstallFileHead& head)
+{
+    if (head.field2.empty())
+        return {};
+    return {UninstallKeyPath(head.field2), UninstallKeyPath(head.field2 + L"_is1")};
+}
+
+bool IsPlainFileName(const std::wstring& name)
+{
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
+std::vector<std::wstring> OldDesktopFileNames(const UninstallFileHead& head)
+{
+    std::vector<std::wstring> names;
+    if (head.field1.compare(0, 4, kSignature) != 0 && IsPlainFileName(head.field1))
+        names.push_back(head.field1);
+    if (IsPlainFileName(head.field2))
+        names.push_back(head.field2 + L".lnk");
+    return names;
+}
+
+std::wstring ChooseUninstallFile(const std::wstring& installDir)
+{
+    for (const wchar_t* name : {L"\\unins000.dat", L"\\uninstall.dat"}) {
+        std::wstring path = installDir + name;
+        if (PathExists(path))
+            return path;
+    }
+    return {};
+}
+
+UninstallFileHead ReadUninstallFileHead(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes(kUninstallFileHeadBytes, '\0');
+    size_t filled = 0;
+    DWORD read = 0;
+    while (filled < bytes.size() &&
+           ReadFile(file, &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &read, nullptr) && read > 0)
+        filled += read;
+    CloseHandle(file);
+    bytes.resize(filled);
+    return ParseUninstallFileHead(bytes);
+}

@@ -1,0 +1,222 @@
+// A complete silent install with shortcuts allowed, checked from inside
+// Windows: every registry value, the install log, every shortcut and the
+// icon-animation tool's start.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "entry/install_manifest.h"
+#include "installed_system.h"
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/shell_link.h"
+#include "support/standin_records.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr long kInstallerExitCode = 2;
+constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
+
+std::wstring Widen(const char* ascii)
+{
+    return std::wstring(ascii, ascii + strlen(ascii));
+}
+
+std::string ToCp936(const std::wstring& text)
+{
+    int n = WideCharToMultiByte(936, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(936, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// One install for the whole suite; each test checks one kind of effect.
+class CompleteInstall : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoveProductShortcuts();
+        DeleteMachineTree(UninstallKey(kProductName));
+        // Silent runs clear RunAtStartup: a Run value left by an earlier
+        // install must neither be written nor deleted.
+        SetMachineString(kRunKey, L"zelkor", L"left by an earlier install");
+        dir_ = new std::wstring(FreshDirectory(L"complete \u6e38\u620f"));
+        standIns_ = new StandInLog(*dir_ + L"-standins.log");
+        exitCode_ = RunInstaller(L"/S x \"" + *dir_ + L"\" 0 1");
+        log_ = new std::string(InstallLogBytes());
+    }
+    static void TearDownTestSuite()
+    {
+        RemoveTree(*dir_);
+        DeleteMachineTree(UninstallKey(kProductName));
+        HKEY run;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &run) == ERROR_SUCCESS) {
+            RegDeleteValueW(run, L"zelkor");
+            RegCloseKey(run);
+        }
+        delete standIns_;
+        delete dir_;
+        delete log_;
+    }
+    void SetUp() override { ASSERT_EQ(exitCode_, kInstallerExitCode); }
+
+    // The values in writing order, as the install log shows them.
+    static std::vector<RegistryValueBytes> ExpectedEntryValues()
+    {
+        const std::wstring dir = *dir_, site = Widen(kSiteUrl);
+        return {
+            RegSz(L"DisplayName", kProductName),
+            RegSz(L"InstallLocation", dir),
+            RegSz(L"UninstallString", L"\"" + dir + L"\\Uninstall.exe\""),
+            RegSz(L"QuietUninstallString", L"\"" + dir + L"\\Uninstall.exe\" -s"),
+            RegSz(L"DisplayIcon", dir + L"\\zelkor.exe"),
+            RegSz(L"Publisher", kPublisher),
+            RegSz(L"URLInfoAbout", site),
+            RegSz(L"URLUpdateInfo", site),
+            RegSz(L"HelpLink", site),
+        };
+    }
+
+    static std::wstring* dir_;
+    static StandInLog* standIns_;
+    static long exitCode_;
+    static std::string* log_;
+};
+
+std::wstring* CompleteInstall::dir_;
+StandInLog* CompleteInstall::standIns_;
+long CompleteInstall::exitCode_;
+std::string* CompleteInstall::log_;
+
+TEST_F(CompleteInstall, WritesExactlyTheUninstallEntryAndTheVendorPath)
+{
+    std::vector<RegistryValueBytes> expected = ExpectedEntryValues();
+    std::sort(expected.begin(), expected.end(),
+              [](const RegistryValueBytes& a, const RegistryValueBytes& b) { return a.name < b.name; });
+    std::vector<RegistryValueBytes> actual = MachineValues(UninstallKey(kProductName));
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(actual[i] == expected[i]) << actual[i].name << L" type " << actual[i].type << L", "
+                                              << actual[i].bytes.size() << " bytes";
+
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", *dir_ + L"\\zelkor.exe")});
+}
+
+TEST_F(CompleteInstall, LeavesAnEarlierRunValueAsItWas)
+{
+    bool found = false;
+    for (const RegistryValueBytes& v : MachineValues(kRunKey))
+        if (v.name == L"zelkor") {
+            found = true;
+            EXPECT_TRUE(v == RegSz(L"zelkor", L"left by an earlier install"));
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CompleteInstall, LogsTheUninstallDataThenTwoLinesPerRegistryValue)
+{
+    // The log is started afresh by the uninstall-data step of this run.
+    std::string expected = ToCp936(*dir_) + "\\uninstall.dat\r\ncreate file succeed\r\n";
+    std::vector<RegistryValueBytes> values = ExpectedEntryValues();
+    values.insert(values.begin() + 5, RegSz(L"path", *dir_ + L"\\zelkor.exe"));
+    for (const RegistryValueBytes& v : values) {
+        std::wstring text(reinterpret_cast<const wchar_t*>(v.bytes.data()), v.bytes.size() / 2 - 1);
+        expected += "value data: " + ToCp936(text) + "\r\nlen :" + std::to_string(text.size()) + "\r\n";
+    }
+    EXPECT_EQ(*log_, expected);
+}
+
+TEST_F(CompleteInstall, CreatesTheSixShortcuts)
+{
+    const std::wstring dir = *dir_;
+    const ProductShortcuts s = ProductShortcutPaths();
+    struct {
+        std::wstring link, target, arguments;
+    } cases[] = {
+        {s.client, dir + L"\\zelkor.exe", L"-e=4"},
+        {s.repairTool, dir + L"\\Netmendo.exe", L""},
+        {s.uninstaller, dir + L"\\Uninstall.exe", L""},
+        {s.quickLaunch, dir + L"\\zelkor.exe", L"-e=5"},
+        {s.pinned, dir + L"\\zelkor.exe", L"-e=5"},
+        {s.desktop, dir + L"\\zelkor.exe", L"-e=1"},
+    };
+    for (const auto& c : cases) {
+        ShellLinkFields link;
+        ASSERT_TRUE(ReadShellLink(c.link, link)) << c.link;
+        EXPECT_EQ(link.target, c.target) << c.link;
+        EXPECT_EQ(link.arguments, c.arguments) << c.link;
+        EXPECT_EQ(link.workingDirectory, dir) << c.link;
+        EXPECT_EQ(link.showCommand, SW_SHOWNORMAL) << c.link;
+    }
+}
+
+TEST_F(CompleteInstall, RunsTheIconAnimationToolOfThisWindowsFromTheInstallDirectory)
+{
+    // A 64-bit build runs on 64-bit Windows only: ZKQuick64.exe.
+    auto runs = standIns_->RecordsOf(L"ZKQuick64.exe");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].commandLine,
+              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kProductName);
+    EXPECT_TRUE(standIns_->RecordsOf(L"ZKQuick.exe").empty());
+}
+
+TEST_F(CompleteInstall, WritesNoSubSalesIdForAnInstallerNamedWithoutOne)
+{
+    EXPECT_FALSE(FileExists(*dir_ + L"\\config\\subSalesID.txt"));
+}
+
+TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
+{
+    RemoveProductShortcuts();
+    std::wstring dir = FreshDirectory(L"no-shortcuts");
+    StandInLog standIns(dir + L"-standins.log");
+    ASSERT_EQ(RunInstaller(L"/S x " + dir + L" 0 0"), kInstallerExitCode);
+
+    const ProductShortcuts s = ProductShortcutPaths();
+    for (const std::wstring& link : {s.client, s.repairTool, s.uninstaller})
+        EXPECT_TRUE(FileExists(link)) << link;
+    for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
+        EXPECT_FALSE(FileExists(link)) << link;
+    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick64.exe").empty());
+    RemoveTree(dir);
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
+// Near the 259-byte limit a few composed texts no longer fit: those values,
+// shortcuts and commands are left out whole, never cut into another path.
+TEST(InstallNearThePathLimit, LeavesOutWhatWouldNotFitAndDoesTheRest)
+{
+    RemoveProductShortcuts();
+    DeleteMachineTree(UninstallKey(kProductName));
+    const std::wstring base = FreshDirectory(L"long");
+    // 245 bytes: the client's path (256) fits, the quoted uninstaller (261)
+    // does not, nor the icon-animation command line (319 of 309).
+    const std::wstring dir = base + L"\\" + std::wstring(245 - base.size() - 1, L'd');
+    StandInLog standIns(base + L"-standins.log");
+    ASSERT_EQ(RunInstaller(L"/S x " + dir + L" 0 1"), kInstallerExitCode);
+
+    std::vector<std::wstring> names;
+    for (const RegistryValueBytes& v : MachineValues(UninstallKey(kProductName)))
+        names.push_back(v.name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"DisplayIcon", L"DisplayName", L"HelpLink", L"InstallLocation",
+                                                L"Publisher", L"URLInfoAbout", L"URLUpdateInfo"}));
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
+
+    const ProductShortcuts s = ProductShortcutPaths();
+    for (const std::wstring& link : {s.client, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
+        ShellLinkFields fields;
+        EXPECT_TRUE(ReadShellLink(link, fields)) << link;
+        EXPECT_EQ(fields.workingDirectory, dir) << link;
+    }
+    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick64.exe").empty());
+    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick.exe").empty());
+    RemoveTree(base);
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "installed_system.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "support/files.h"
+
+namespace testing_support {
+
+const wchar_t kProductName[] = L"Zelkor_Dravik\u7f51\u5427Halvo\u4e13\u7248";
+
+namespace {
+
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+}  // namespace
+
+std::wstring UninstallKey(const std::wstring& name)
+{
+    return L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name;
+}
+
+bool MachineKeyExists(const std::wstring& path)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void CreateMachineKey(const std::wstring& path)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
+}
+
+void DeleteMachineTree(const std::wstring& path)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS | kView, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteTreeW(key, nullptr);
+    RegCloseKey(key);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0);
+}
+
+void SetMachineString(const std::wstring& path, const wchar_t* name, const std::wstring& data)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+std::vector<RegistryValueBytes> MachineValues(const std::wstring& path)
+{
+    std::vector<RegistryValueBytes> values;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS)
+        return values;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD nameChars = 16384, type = 0, size = 0;
+        if (RegEnumValueW(key, i, name, &nameChars, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            break;
+        std::string bytes(size, '\0');
+        nameChars = 16384;
+        RegEnumValueW(key, i, name, &nameChars, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size);
+        values.push_back({std::wstring(name, nameChars), type, bytes});
+    }
+    RegCloseKey(key);
+    std::sort(values.begin(), values.end(),
+              [](const RegistryValueBytes& a, const RegistryValueBytes& b) { return a.name < b.name; });
+    return values;
+}
+
+RegistryValueBytes RegSz(const std::wstring& name, const std::wstring& text)
+{
+    return {name, REG_SZ,
+            std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t))};
+}
+
+std::wstring ShellFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = L"";
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+ProductShortcuts ProductShortcutPaths()
+{
+    const std::wstring name = kProductName;
+    const std::wstring group = ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + name;
+    const std::wstring quickLaunch = ShellFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch";
+    return {
+        group,
+        group + L"\\" + name + L".lnk",
+        group + L"\\\u7f51\u7edc\u4fee\u590d\u5de5\u5177.lnk",  // 网络修复工具
+        group + L"\\\u5378\u8f7d " + name + L".lnk",             // 卸载 <DisplayName>
+        quickLaunch + L"\\" + name + L".lnk",
+        quickLaunch + L"\\User Pinned\\TaskBar\\" + name + L".lnk",
+        ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + name + L".lnk",
+    };
+}
+
+void RemoveProductShortcuts()
+{
+    ProductShortcuts s = ProductShortcutPaths();
+    for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
+        DeleteFileW(link.c_str());
+    RemoveTree(s.startMenuGroup);
+}
+
+std::string InstallLogBytes()
+{
+    return ReadFileOrEmpty(L"C:\\Windows\\install.log");
+}
+
+}  // namespace testing_support

@@ -1,0 +1,52 @@
+#pragma once
+// What an install leaves in Windows besides files, read and reset from inside
+// Windows: the product's registry keys (32-bit view, as the installer writes
+// them) and its shell shortcuts.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// "Zelkor_Dravik网吧Halvo专版": the edition's DisplayName and ShortcutName.
+extern const wchar_t kProductName[];
+
+// SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
+std::wstring UninstallKey(const std::wstring& name);
+constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+struct RegistryValueBytes {
+    std::wstring name;
+    DWORD type;
+    std::string bytes;
+    bool operator==(const RegistryValueBytes& o) const { return name == o.name && type == o.type && bytes == o.bytes; }
+};
+
+// Keys under HKEY_LOCAL_MACHINE, in the installer's (32-bit) view.
+bool MachineKeyExists(const std::wstring& path);
+void CreateMachineKey(const std::wstring& path);
+void DeleteMachineTree(const std::wstring& path);
+void SetMachineString(const std::wstring& path, const wchar_t* name, const std::wstring& data);
+// Every value of the key, sorted by name; empty when the key is missing.
+std::vector<RegistryValueBytes> MachineValues(const std::wstring& path);
+// A REG_SZ value as the installer writes it: the text and one zero unit.
+RegistryValueBytes RegSz(const std::wstring& name, const std::wstring& text);
+
+std::wstring ShellFolder(int csidl);
+
+// Where the installer puts its six shortcuts.
+struct ProductShortcuts {
+    std::wstring startMenuGroup;
+    std::wstring client, repairTool, uninstaller;  // in the Start-menu group
+    std::wstring quickLaunch, pinned, desktop;
+};
+ProductShortcuts ProductShortcutPaths();
+// Deletes the six links and the Start-menu group, as on a machine without the product.
+void RemoveProductShortcuts();
+
+// install.log as it stands ("" when missing).
+std::string InstallLogBytes();
+
+}  // namespace testing_support

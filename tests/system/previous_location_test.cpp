@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/cp936.h"
+#include "entry/install_manifest.h"
+#include "scratch_registry.h"
+#include "system/previous_location.h"
+#include "system/registry.h"
+
+namespace {
+
+constexpr char kDefaultDir[] = "C:\\Program Files\\zelkor_qmbt";
+
+class PreviousLocation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memcpy(saved_, g_manifest.InstallDir, sizeof saved_);
+        std::memset(g_manifest.InstallDir, 0, sizeof g_manifest.InstallDir);
+        std::strcpy(g_manifest.InstallDir, kDefaultDir);
+    }
+    void TearDown() override { std::memcpy(g_manifest.InstallDir, saved_, sizeof saved_); }
+
+    std::wstring EntryKey() const { return UninstallKeyPath(Cp936ToWide(g_manifest.DisplayName)); }
+    void StoreLocation(const std::wstring& text, DWORD bytes)
+    {
+        registry_.WriteBytes(L"HKLM", EntryKey(), L"InstallLocation", REG_SZ, text.c_str(), bytes);
+    }
+
+    ScratchRegistry registry_;
+    Slot saved_;
+};
+
+TEST_F(PreviousLocation, TakesTheEarlierInstallsDirectory)
+{
+    struct {
+        std::wstring location;
+        const char* installDir;
+    } cases[] = {
+        {L"D:\\Games\\zk", "D:\\Games\\zk"},
+        {L"D:\\\u6e38\u620f\\zk", "D:\\\xD3\xCE\xCF\xB7\\zk"},
+        {L"C:\\" + std::wstring(126, L'a'), nullptr},  // 129 characters: the most that fits
+    };
+    for (const auto& c : cases) {
+        StoreLocation(c.location, static_cast<DWORD>((c.location.size() + 1) * 2));
+        EXPECT_TRUE(PreviousLocationLookup());
+        EXPECT_EQ(Cp936ToWide(g_manifest.InstallDir), c.location);
+        if (c.installDir) {
+            EXPECT_STREQ(g_manifest.InstallDir, c.installDir);
+        }
+    }
+}
+
+TEST_F(PreviousLocation, KeepsTheDefaultWhenThereIsNothingUsable)
+{
+    EXPECT_FALSE(PreviousLocationLookup()) << "no uninstall entry";
+    registry_.Create(L"HKLM", EntryKey());
+    EXPECT_FALSE(PreviousLocationLookup()) << "no InstallLocation";
+    StoreLocation(L"C:\\" + std::wstring(127, L'a'), 262);
+    EXPECT_FALSE(PreviousLocationLookup()) << "130 characters with the zero: more than 260 bytes";
+    EXPECT_STREQ(g_manifest.InstallDir, kDefaultDir);
+}
+
+// 130 characters stored without a terminating zero fill the 260 bytes exactly.
+TEST_F(PreviousLocation, EndsAValueStoredWithoutItsZeroInsideTheBuffer)
+{
+    std::wstring location = L"C:\\" + std::wstring(127, L'b');
+    // A zero right after the counted bytes would be stored with them.
+    StoreLocation(location + L"!", 260);
+    EXPECT_TRUE(PreviousLocationLookup());
+    EXPECT_EQ(Cp936ToWide(g_manifest.InstallDir), location);
+}
+
+TEST(InstallLocationToSlot, RefusesATextOfMoreThan259BytesAndLeavesTheSlot)
+{
+    Slot slot = "unchanged";
+    std::wstring chinese(130, L'\u6e38');  // 260 bytes in code page 936
+    EXPECT_FALSE(InstallLocationToSlot(chinese.c_str(), slot));
+    EXPECT_STREQ(slot, "unchanged");
+    chinese.pop_back();  // 258 bytes
+    EXPECT_TRUE(InstallLocationToSlot(chinese.c_str(), slot));
+    EXPECT_EQ(std::strlen(slot), 258u);
+}
+
+}  // namespace
