@@ -31,3 +31,14 @@ std::string WideToCp936(const wchar_t* text)
 {
     return WideToCp936(std::wstring(text ? text : L""));
 }
+
+bool IsCp936SecondByte(const std::string& text, size_t index)
+{
+    size_t i = 0;
+    while (i < index) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        bool lead = byte >= 0x81 && byte <= 0xFE && i + 1 < text.size();
+        i += lead ? 2 : 1;
+    }
+    return i > index;
+}

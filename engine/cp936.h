@@ -9,3 +9,8 @@ std::wstring Cp936ToWide(const std::string& text);
 // Characters code page 936 cannot represent arrive as '?'.
 std::string WideToCp936(const wchar_t* text);
 std::string WideToCp936(const std::wstring& text);
+
+// A byte from 0x81 to 0xFE starts a double-byte character; its second byte can
+// be anything from 0x40 up, the backslash 0x5C among them. Whether a byte is
+// such a second byte follows only from reading the text from its start.
+bool IsCp936SecondByte(const std::string& text, size_t index);

@@ -4,9 +4,21 @@
 //   backslash form  C:\Program Files\zelkor_qmbt     (pages, registry, after the worker)
 //   slash form      C:/Program Files/zelkor_qmbt/    (inside the worker)
 // and NativeInstallDir, the backslash form as UTF-16.
+//
+// A backslash that is the second byte of a double-byte character is part of
+// that character: no step turns it into '/' or removes it as a separator.
+//
+// No step writes past the slot: a result longer than 259 bytes is refused and
+// the slot keeps the text it had. A cut text would name another directory,
+// possibly an existing one of somebody else's; a refused one still names the
+// directory that was asked for, and the worker skips every table entry that
+// no longer fits beside it.
+#include <functional>
 #include <string>
 
 #include "entry/install_manifest.h"
+
+constexpr size_t kMaxDirText = kSlotBytes - 1;
 
 // Template to real path, from the process environment and current directory.
 void ResolveInstallDir(Slot& dir);
@@ -16,3 +28,28 @@ void ReplaceQuestionMarks(char* text);
 std::wstring NormaliseInstallDir(Slot& dir);
 // End of extraction: dir returns to the backslash form without a trailing separator.
 void RestoreBackslashes(Slot& dir);
+
+// The decisions behind them, over plain texts.
+
+// The value of a variable of the process environment; empty when it is
+// unset, empty, or longer than a slot holds.
+using EnvironmentLookup = std::function<std::string(const std::string& name)>;
+
+// Where a template or relative directory leads. currentDirectory is empty
+// when it could not be read (the text then stays relative). Never longer than
+// 259 bytes for an input that fits a slot.
+std::string ResolvedInstallDir(const std::string& text, const EnvironmentLookup& environment,
+                               const std::string& currentDirectory);
+
+struct SlashForm {
+    std::string text;    // '/' separators, one '/' appended when missing
+    std::string native;  // '\\' separators, nothing appended
+};
+SlashForm SlashFormOf(const std::string& text);
+
+std::string BackslashFormOf(const std::string& text);
+
+// The text of a slot (at most 259 bytes) and a text stored into a slot
+// (zero-filled after it); the caller makes sure it fits.
+std::string SlotText(const Slot& slot);
+void StoreSlotText(Slot& slot, const std::string& text);

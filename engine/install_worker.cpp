@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/cp936.h"
+#include "engine/delete_tree.h"
+#include "engine/directories.h"
 #include "engine/install_dir.h"
 #include "engine/launch.h"
 #include "engine/payload.h"

@@ -8,6 +8,7 @@
 #include "engine/install_dir.h"
 #include "engine/install_worker.h"
 #include "engine/launch.h"
+#include "engine/usage_report.h"
 #include "entry/install_manifest.h"
 #include "entry/run_mode.h"
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "engine/install_dir.h"
-#include "engine/launch.h"
+#include "engine/usage_report.h"
 #include "entry/install_manifest.h"
 #include "entry/installer_main.h"
 

@@ -25,6 +25,14 @@ std::wstring Widen(const char* text)
     return out;
 }
 
+std::wstring SlashForm(std::wstring path)
+{
+    for (wchar_t& c : path)
+        if (c == L'\\')
+            c = L'/';
+    return path;
+}
+
 bool VendorKeyExists()
 {
     HKEY key;
@@ -91,15 +99,16 @@ TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
     }
     FreeLibrary(installer);
 
-    auto clients = standIns_->RecordsOf(L"zelkor.exe");
+    auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
     ASSERT_EQ(clients.size(), 1u);
     EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, dir_ + L"\\zelkor.exe")) << clients[0].commandLine;
     EXPECT_EQ(clients[0].directory, CurrentDirectory()) << "the client runs in the installer's current directory";
 
     auto commands = standIns_->RecordsOf(L"Tallyfen.exe");
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_TRUE(ContainsNoCase(commands[0].commandLine, dir_ + L"\\Tallyfen.exe") ||
-                ContainsNoCase(commands[0].commandLine, dir_ + L"/Tallyfen.exe"));
+    // The install commands run from the directory in its slash form.
+    EXPECT_TRUE(ContainsNoCase(commands[0].commandLine, L"\"" + SlashForm(dir_) + L"/Tallyfen.exe\" "))
+        << commands[0].commandLine;
     std::wstring report = repeat ? L"48162037_2016/3.10330.24030/1 install" : L"48162037_2016/3.10330.24030/0 install";
     EXPECT_TRUE(ContainsNoCase(commands[0].commandLine, report)) << commands[0].commandLine;
 }
@@ -115,7 +124,7 @@ TEST_F(SilentInstall, StartsTheClientAsTheEditionSaysWhenOnlyTheDirectoryIsGiven
 {
     ASSERT_EQ(RunInstaller(L"/verysilent x " + dir_), kInstallerExitCode);
     EXPECT_TRUE(FileExists(dir_ + L"\\zelkor.exe"));
-    EXPECT_EQ(standIns_->RecordsOf(L"zelkor.exe").size(), 1u) << "LaunchAfterInstall is set in this edition";
+    EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "LaunchAfterInstall is set in this edition";
 }
 
 TEST_F(SilentInstall, RefusesADirectoryArgumentBeforeAnyWork)

@@ -60,4 +60,15 @@ std::vector<StandInRecord> StandInLog::RecordsOf(const std::wstring& program) co
     return matching;
 }
 
+std::vector<StandInRecord> StandInLog::AwaitRecordsOf(const std::wstring& program, size_t count, unsigned timeoutMs) const
+{
+    const unsigned kStepMs = 100;
+    std::vector<StandInRecord> records = RecordsOf(program);
+    for (unsigned waited = 0; records.size() < count && waited < timeoutMs; waited += kStepMs) {
+        Sleep(kStepMs);
+        records = RecordsOf(program);
+    }
+    return records;
+}
+
 }  // namespace testing_support

@@ -22,6 +22,10 @@ public:
     ~StandInLog();
     std::vector<StandInRecord> Records() const { return ReadStandInLog(path_); }
     std::vector<StandInRecord> RecordsOf(const std::wstring& program) const;
+    // The installer does not wait for the programs it starts last (the
+    // client): their records may land after it has ended. Waits up to the
+    // timeout for at least `count` records of the program, then returns them.
+    std::vector<StandInRecord> AwaitRecordsOf(const std::wstring& program, size_t count, unsigned timeoutMs = 10000) const;
 
 private:
     std::wstring path_;

@@ -1,0 +1,10 @@
+#pragma once
+// Removing a stale directory with everything below it.
+
+// Deletes every file and sub-directory below the directory (given with or
+// without a trailing separator), then the directory itself. A junction or
+// symbolic link, inside the tree or the directory itself, is never followed:
+// the link alone is removed and what it points to stays untouched. Failures
+// are silent: what cannot be deleted stays. The current directory is the same
+// afterwards.
+void DeleteTree(const wchar_t* directory);

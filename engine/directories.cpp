@@ -1,0 +1,51 @@
+#include "engine/directories.h"
+
+#include <windows.h>
+
+#include "engine/install_log.h"
+
+namespace {
+
+bool IsDirectory(const std::wstring& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates what is missing at each separator; false at the first directory
+// that cannot be created, which is left in failed with its error.
+bool CreatePrefixes(const std::wstring& path, wchar_t separator, std::wstring& failed, DWORD& error)
+{
+    for (const std::wstring& prefix : DirectoryPrefixes(path, separator)) {
+        if (IsDirectory(prefix))
+            continue;  // "C:" counts as one: it names the drive's current directory
+        if (!CreateDirectoryW(prefix.c_str(), nullptr)) {
+            error = GetLastError();
+            failed = prefix;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::wstring> DirectoryPrefixes(const std::wstring& path, wchar_t separator)
+{
+    std::vector<std::wstring> prefixes;
+    for (size_t i = path.find(separator); i != std::wstring::npos; i = path.find(separator, i + 1))
+        prefixes.push_back(path.substr(0, i));
+    return prefixes;
+}
+
+bool CreateParentDirectories(const wchar_t* path)
+{
+    std::wstring failed;
+    DWORD error = 0;
+    if (!CreatePrefixes(path, L'/', failed, error)) {
+        LogDirectoryFailure(failed.c_str(), error);
+        return false;
+    }
+    // The second pass fails without a log line.
+    return CreatePrefixes(path, L'\\', failed, error);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Creating the directories on the way to a path.
+#include <string>
+#include <vector>
+
+// Every prefix of the path that ends just before one of its separator
+// characters, shortest first: "C:/a/b/c.txt" gives "C:", "C:/a", "C:/a/b".
+// The last component is never among them.
+std::vector<std::wstring> DirectoryPrefixes(const std::wstring& path, wchar_t separator);
+
+// Creates every missing directory on the way to the path: first at each '/',
+// then at each '\\'. A directory path yields itself only when it ends with a
+// separator. The first pass logs the directory it cannot create to
+// install.log. False at the first directory that cannot be created; those
+// made before it stay.
+bool CreateParentDirectories(const wchar_t* path);

@@ -1,0 +1,72 @@
+#include "engine/uninstall_data.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "engine/cp936.h"
+#include "engine/install_log.h"
+#include "engine/scoped_handle.h"
+
+namespace {
+
+// The install's fixed pause once the uninstall data is written.
+constexpr DWORD kPauseAfterUninstallData = 200;
+
+std::string Field(const char* text, size_t bytes)
+{
+    std::string field(bytes, '\0');
+    // The build keeps both names within their fields (terminator included);
+    // the bound only guards the layout.
+    std::memcpy(field.data(), text, strnlen(text, bytes - 1));
+    return field;
+}
+
+// Opens uninstall.dat afresh and writes the record; false when it cannot be opened.
+bool WriteRecordFile(const std::wstring& path, InstallLog& log)
+{
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD openError = GetLastError();
+    log.Write(WideToCp936(path) + "\n");
+    if (!file.valid()) {
+        // Without uninstall data the install goes on; the uninstaller and the
+        // next installer run then find none of this install.
+        log.Write("open failed\n");
+        log.Write("error code   " + std::to_string(openError) + "\n");
+        return false;
+    }
+    log.Write("create file succeed\n");
+
+    const InstallManifest& m = g_manifest;
+    std::string record = UninstallRecord(m.ShortcutName, m.DisplayName, m.UninstallLines, m.UninstallLineCount);
+    DWORD written = 0;
+    // A failed write (a full disk) is not reported: the install goes on.
+    WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string UninstallRecord(const char* shortcutName, const char* displayName, const Slot* lines, int lineCount)
+{
+    std::string record = Field((std::string(shortcutName) + ".lnk").c_str(), kShortcutFieldBytes);
+    record += Field(displayName, kDisplayNameFieldBytes);
+    // A text of 128 bytes or more reaches the file cut, without its terminator.
+    for (int k = 0; k < lineCount; ++k)
+        record.append(lines[k], kUninstallLineFieldBytes);
+    return record;
+}
+
+void WriteUninstallData(const std::wstring& nativeInstallDir)
+{
+    InstallLog log = InstallLog::Restart();
+    std::wstring path = nativeInstallDir + L"\\uninstall.dat";
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        log.Write("path file exit\n");
+        DeleteFileW(path.c_str());  // a failure is left to the open below: it replaces the file or fails
+    }
+    if (!WriteRecordFile(path, log))
+        return;
+    Sleep(kPauseAfterUninstallData);
+}
