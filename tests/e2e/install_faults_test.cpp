@@ -1,0 +1,120 @@
+// A silent install meeting what a real machine holds: a file in use, a stale
+// folder that is a link to the user's data elsewhere, a drive that fills up.
+// Each time the installer finishes (exit code 2 comes only after the install
+// worker is done) and leaves what is not its own alone.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/links.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr long kInstallerExitCode = 2;
+constexpr DWORD kInstallTimeoutMs = 180000;
+
+std::vector<std::wstring> Listing(const std::wstring& dir)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContent)
+{
+    std::wstring dir = FreshDirectory(L"held");
+    std::wstring held = dir + L"\\ZKCore.dll";
+    WriteFileBytes(held, "the running client's copy");
+    HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(RunInstaller(L"/S x " + dir + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    CloseHandle(handle);
+
+    EXPECT_EQ(ReadFileOrEmpty(held), "the running client's copy");
+    EXPECT_GT(ReadFileOrEmpty(dir + L"\\ZKNet.dll").size(), 0u) << "the files after it are written";
+    EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat")) << "the install went on to its end";
+    RemoveTree(dir);
+}
+
+// The stale-file step removes "config/" and "data/" before extraction. Here
+// "config" is a link to the user's folder elsewhere, and "data" holds a link.
+TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
+{
+    std::wstring dir = FreshDirectory(L"stale-links");
+    std::wstring mine = FreshDirectory(L"users-folder");
+    std::wstring shared = FreshDirectory(L"shared-folder");
+    WriteFileBytes(mine + L"\\mine.txt", "mine");
+    WriteFileBytes(mine + L"\\saves\\slot1.dat", "slot1");
+    WriteFileBytes(shared + L"\\keep.txt", "keep");
+    WriteFileBytes(dir + L"\\data\\old.dat", "stale");
+    ASSERT_TRUE(MakeDirectoryLink(dir + L"\\config", mine));
+    ASSERT_TRUE(MakeDirectoryLink(dir + L"\\data\\shared", shared));
+
+    EXPECT_EQ(RunInstaller(L"/S x " + dir + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+
+    EXPECT_EQ(ReadFileOrEmpty(mine + L"\\mine.txt"), "mine");
+    EXPECT_EQ(ReadFileOrEmpty(mine + L"\\saves\\slot1.dat"), "slot1");
+    EXPECT_EQ(Listing(shared), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(ReadFileOrEmpty(shared + L"\\keep.txt"), "keep");
+    EXPECT_FALSE(FileExists(dir + L"\\data\\old.dat")) << "the rest of the stale folder goes";
+    EXPECT_GT(ReadFileOrEmpty(dir + L"\\config\\area.txt").size(), 0u) << "the edition's config files are written";
+    // Where links can be removed, the new config folder is a folder of the
+    // install's own. Wine cannot remove a link itself (it opens every link as
+    // its target), so there the link stays and the payload lands through it.
+    if (!RunningUnderWine()) {
+        EXPECT_FALSE(IsLink(dir + L"\\config"));
+        EXPECT_EQ(Listing(mine), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
+    }
+
+    for (const std::wstring& link : {dir + L"\\config", dir + L"\\data\\shared"})
+        if (IsLink(link))
+            RemoveDirectoryLink(link);
+    RemoveTree(dir);
+    RemoveTree(mine);
+    RemoveTree(shared);
+}
+
+// X: is a 20 MiB drive (scripts/small-drives.sh); the payload is about 62 MB.
+TEST(InstallFaults, ADriveThatFillsUpEndsTheInstallNormally)
+{
+    const std::wstring drive = L"X:";
+    std::string sentinel(1024 * 1024, 's');
+    for (size_t i = 0; i < sentinel.size(); i += 4096)
+        sentinel[i] = static_cast<char>(i / 4096);
+    WriteFileBytes(drive + L"\\keep\\data.bin", sentinel);
+    std::wstring elsewhere = FreshDirectory(L"elsewhere");
+    WriteFileBytes(elsewhere + L"\\data.bin", sentinel);
+
+    EXPECT_EQ(RunInstaller(L"/S x " + drive + L"\\zk 0 0", kInstallTimeoutMs), kInstallerExitCode);
+
+    ULARGE_INTEGER free = {};
+    ASSERT_TRUE(GetDiskFreeSpaceExW((drive + L"\\").c_str(), &free, nullptr, nullptr));
+    EXPECT_LT(free.QuadPart, 1024u * 1024u) << "the drive did fill up";
+    EXPECT_TRUE(FileExists(drive + L"\\zk\\zelkor.exe"));
+    EXPECT_TRUE(ReadFileOrEmpty(drive + L"\\keep\\data.bin") == sentinel);
+    EXPECT_TRUE(ReadFileOrEmpty(elsewhere + L"\\data.bin") == sentinel);
+    RemoveTree(drive + L"\\zk");
+    RemoveTree(drive + L"\\keep");
+    RemoveTree(elsewhere);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// What a silent install leaves to be read later: uninstall.dat, install.log,
+// and the start report sent through a copy of the embedded report tool.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/standin_records.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr long kInstallerExitCode = 2;
+const wchar_t kLog[] = L"C:\\Windows\\install.log";
+
+std::string Padded(std::string text, size_t bytes)
+{
+    text.resize(bytes, '\0');
+    return text;
+}
+
+// This edition's record, byte for byte (texts in code page 936).
+std::string ExpectedUninstallRecord()
+{
+    const std::string displayName = "Zelkor_Dravik\xCD\xF8\xB0\xC9Halvo\xD7\xA8\xB0\xE6";
+    std::string record = Padded(displayName + ".lnk", 64) + Padded(displayName, 128);
+    for (const char* line : {"48162037_2016/3.10330.24030", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
+                             "uninstallLsp.exe", "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"})
+        record += Padded(line, 128);
+    return record;
+}
+
+std::string Narrow(const std::wstring& ascii)
+{
+    return std::string(ascii.begin(), ascii.end());
+}
+
+// The log's lines; false when one of them does not end in CR LF.
+bool CrLfLines(const std::string& text, std::vector<std::string>& lines)
+{
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (end == start || text[end - 1] != '\r')
+            return false;
+        lines.push_back(text.substr(start, end - 1 - start));
+    }
+    return start == text.size();
+}
+
+class InstallRecords : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = FreshDirectory(L"records");
+        standIns_ = std::make_unique<StandInLog>(dir_ + L"-standins.log");
+    }
+    void TearDown() override
+    {
+        standIns_.reset();
+        RemoveTree(dir_);
+    }
+    std::wstring dir_;
+    std::unique_ptr<StandInLog> standIns_;
+};
+
+TEST_F(InstallRecords, LeaveTheUninstallRecordAndALogStartedAfresh)
+{
+    // A file where the payload needs the folder "config": each of its files
+    // fails at that folder during extraction, and the failure is logged then.
+    WriteFileBytes(dir_ + L"\\config", "not a folder");
+    WriteFileBytes(kLog, "a line of an earlier run\r\n");
+
+    ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode);
+
+    EXPECT_TRUE(FileExists(dir_ + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(dir_ + L"\\config")) << "the blocking file stays, so config's files failed";
+    std::string record;
+    ASSERT_TRUE(ReadFileBytes(dir_ + L"\\uninstall.dat", record));
+    EXPECT_EQ(record.size(), 832u);
+    EXPECT_TRUE(record == ExpectedUninstallRecord());
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(CrLfLines(ReadFileOrEmpty(kLog), lines)) << "every line ends in CR LF";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Narrow(dir_) + "\\uninstall.dat");
+    EXPECT_EQ(lines[1], "create file succeed");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("config   "), std::string::npos) << "the directory failure was logged before the restart";
+        EXPECT_EQ(line.find("earlier run"), std::string::npos);
+    }
+}
+
+TEST_F(InstallRecords, SendTheStartReportThroughAFreshCopyOfTheReportTool)
+{
+    std::wstring temp = FreshDirectory(L"report temp");
+    ScopedEnvironment tmp(L"TMP", temp);
+    ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode);
+
+    std::vector<StandInRecord> reports;
+    for (const StandInRecord& r : standIns_->Records())
+        if (r.program.compare(0, 3, L"Ver") == 0)
+            reports.push_back(r);
+    ASSERT_EQ(reports.size(), 1u) << "one report in a silent run";
+    const std::wstring& line = reports[0].commandLine;
+    std::wstring prefix = L"\"" + temp + L"\\Ver";
+    EXPECT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+    std::wstring tail = L"\\" + reports[0].program + L"\" 48162037_2016/3.10330.24030/2 startinstall";
+    ASSERT_GT(line.size(), tail.size());
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << "the copy, quoted, and the argument";
+    std::wstring folder = line.substr(prefix.size(), line.size() - tail.size() - prefix.size());
+    EXPECT_EQ(folder.find(L'\\'), std::wstring::npos) << "a folder of its own in the temporary directory: " << line;
+    RemoveTree(temp);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/directories.h"
+#include "support/files.h"
+
+namespace {
+
+using namespace testing_support;
+using Prefixes = std::vector<std::wstring>;
+
+TEST(DirectoryPrefixes, StopsBeforeEachSeparatorOfTheGivenKind)
+{
+    struct {
+        const wchar_t* path;
+        wchar_t separator;
+        Prefixes expected;
+    } cases[] = {
+        {L"C:/a/b/c.txt", L'/', {L"C:", L"C:/a", L"C:/a/b"}},
+        {L"C:/a/b/", L'/', {L"C:", L"C:/a", L"C:/a/b"}},
+        {L"C:\\a/b\\c.txt", L'/', {L"C:\\a"}},
+        {L"C:\\a/b\\c.txt", L'\\', {L"C:", L"C:\\a/b"}},
+        {L"/x", L'/', {L""}},
+        {L"name", L'/', {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectoryPrefixes(c.path, c.separator), c.expected) << c.path << " at " << c.separator;
+}
+
+class CreateParentDirectoriesTest : public testing::Test {
+protected:
+    void SetUp() override { dir_ = FreshDirectory(L"dirs"); }
+    void TearDown() override { RemoveTree(dir_); }
+    std::wstring dir_;
+};
+
+TEST_F(CreateParentDirectoriesTest, CreatesTheDirectoriesOnTheWayButNotTheLastComponent)
+{
+    struct {
+        const wchar_t* path;  // below the test folder
+        Prefixes made;
+        Prefixes notMade;
+    } cases[] = {
+        {L"/a/b/c.txt", {L"\\a", L"\\a\\b"}, {L"\\a\\b\\c.txt"}},
+        {L"/d/e/", {L"\\d", L"\\d\\e"}, {}},
+        {L"\\f/g\\h.txt", {L"\\f", L"\\f\\g"}, {L"\\f\\g\\h.txt"}},
+        {L"/a/b/again.txt", {L"\\a", L"\\a\\b"}, {L"\\a\\b\\again.txt"}},  // what exists is skipped
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(CreateParentDirectories((dir_ + c.path).c_str())) << c.path;
+        for (const std::wstring& made : c.made)
+            EXPECT_TRUE(DirectoryExists(dir_ + made)) << c.path << ": " << made;
+        for (const std::wstring& notMade : c.notMade) {
+            EXPECT_FALSE(DirectoryExists(dir_ + notMade)) << c.path << ": " << notMade;
+            EXPECT_FALSE(FileExists(dir_ + notMade)) << c.path << ": " << notMade;
+        }
+    }
+}
+
+}  // namespace

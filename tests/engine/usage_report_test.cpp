@@ -1,0 +1,120 @@
+// Usage reports through this test program's own "EXE" 3001, the report tool stand-in.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/usage_report.h"
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/standin_records.h"
+
+namespace {
+
+using namespace testing_support;
+
+// The quoted program path at the start of a command line.
+std::wstring QuotedProgram(const std::wstring& commandLine)
+{
+    if (commandLine.size() < 2 || commandLine[0] != L'"')
+        return {};
+    size_t close = commandLine.find(L'"', 1);
+    return close == std::wstring::npos ? std::wstring() : commandLine.substr(1, close - 1);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+std::wstring NameOf(const std::wstring& path)
+{
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+// The paths the system deletes at its next start, in order.
+std::vector<std::wstring> PendingDeletions()
+{
+    std::vector<std::wstring> paths;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return paths;
+    DWORD bytes = 0;
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &bytes);
+    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &bytes);
+    RegCloseKey(key);
+    // Pairs of source and target, each NUL-terminated; an empty target means "delete".
+    std::vector<std::wstring> texts(1);
+    for (size_t i = 0; i < bytes / sizeof(wchar_t); ++i) {
+        if (data[i])
+            texts.back() += data[i];
+        else
+            texts.emplace_back();
+    }
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        if (!texts[i].empty() && texts[i + 1].empty())
+            paths.push_back(texts[i]);
+    return paths;
+}
+
+size_t IndexOf(const std::vector<std::wstring>& paths, const std::wstring& path)
+{
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (_wcsicmp(paths[i].c_str(), (L"\\??\\" + path).c_str()) == 0)
+            return i;
+    return paths.size();
+}
+
+class UsageReportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        temp_ = FreshDirectory(L"temp with spaces");
+        standIns_ = std::make_unique<StandInLog>(temp_ + L"-standins.log");
+    }
+    void TearDown() override
+    {
+        standIns_.reset();
+        RemoveTree(temp_);
+    }
+    std::wstring temp_;
+    std::unique_ptr<StandInLog> standIns_;
+};
+
+TEST_F(UsageReportTest, EachReportRunsItsOwnCopyInAFreshFolderMarkedForDeletion)
+{
+    ScopedEnvironment tmp(L"TMP", temp_);
+    SendUsageReport("48162037_2016/3.10330.24030/2 startinstall");
+    SendUsageReport("48162037_2016/3.10330.24030/4 quickinstall");
+
+    auto records = standIns_->Records();
+    ASSERT_EQ(records.size(), 2u) << "a temporary directory with spaces still runs the tool";
+    const wchar_t* arguments[] = {L" 48162037_2016/3.10330.24030/2 startinstall",
+                                  L" 48162037_2016/3.10330.24030/4 quickinstall"};
+    std::vector<std::wstring> copies;
+    std::vector<std::wstring> pending = PendingDeletions();
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::wstring copy = QuotedProgram(records[i].commandLine);
+        ASSERT_FALSE(copy.empty()) << records[i].commandLine;
+        EXPECT_EQ(records[i].commandLine, L"\"" + copy + L"\"" + arguments[i]);
+        std::wstring folder = FolderOf(copy);
+        EXPECT_EQ(_wcsicmp(FolderOf(folder).c_str(), temp_.c_str()), 0) << "a folder of its own in the temporary directory";
+        EXPECT_EQ(NameOf(folder).substr(0, 3), L"Ver");
+        EXPECT_EQ(NameOf(copy).substr(0, 3), L"Ver");
+        EXPECT_TRUE(FileExists(copy)) << "the installer does not delete the copy itself";
+
+        size_t file = IndexOf(pending, copy), dir = IndexOf(pending, folder);
+        EXPECT_LT(file, pending.size()) << "the copy is marked for deletion at the next start";
+        EXPECT_LT(dir, pending.size()) << "its folder is marked for deletion at the next start";
+        EXPECT_LT(file, dir) << "the file goes before its folder";
+        copies.push_back(copy);
+    }
+    EXPECT_NE(FolderOf(copies[0]), FolderOf(copies[1]));
+}
+
+}  // namespace

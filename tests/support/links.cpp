@@ -1,0 +1,122 @@
+#include "support/links.h"
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/installer_run.h"
+
+namespace testing_support {
+
+namespace {
+
+// The layout of a mount-point (junction) reparse buffer.
+struct MountPointReparseBuffer {
+    DWORD ReparseTag;
+    WORD ReparseDataLength;
+    WORD Reserved;
+    WORD SubstituteNameOffset;
+    WORD SubstituteNameLength;
+    WORD PrintNameOffset;
+    WORD PrintNameLength;
+    WCHAR PathBuffer[1];
+};
+
+bool MakeJunction(const std::wstring& link, const std::wstring& target)
+{
+    if (!CreateDirectoryW(link.c_str(), nullptr))
+        return false;
+    HANDLE handle = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        RemoveDirectoryW(link.c_str());
+        return false;
+    }
+    std::wstring substitute = L"\\??\\" + target;
+    WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    WORD printBytes = static_cast<WORD>(target.size() * sizeof(wchar_t));
+    std::vector<BYTE> buffer(sizeof(MountPointReparseBuffer) + substituteBytes + printBytes + 2 * sizeof(wchar_t));
+    auto* reparse = reinterpret_cast<MountPointReparseBuffer*>(buffer.data());
+    reparse->ReparseTag = IO_REPARSE_TAG_MOUNT_POINT;
+    reparse->SubstituteNameLength = substituteBytes;
+    reparse->PrintNameOffset = static_cast<WORD>(substituteBytes + sizeof(wchar_t));
+    reparse->PrintNameLength = printBytes;
+    auto* names = reinterpret_cast<BYTE*>(reparse->PathBuffer);
+    std::memcpy(names, substitute.c_str(), substituteBytes + sizeof(wchar_t));
+    std::memcpy(names + reparse->PrintNameOffset, target.c_str(), printBytes + sizeof(wchar_t));
+    reparse->ReparseDataLength = static_cast<WORD>(4 * sizeof(WORD) + reparse->PrintNameOffset + printBytes + sizeof(wchar_t));
+    DWORD returned = 0;
+    bool made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, reparse,
+                                reparse->ReparseDataLength + 8, nullptr, 0, &returned, nullptr);
+    CloseHandle(handle);
+    if (!made)
+        RemoveDirectoryW(link.c_str());
+    return made;
+}
+
+// The host's name of a Windows path; empty outside Wine. The paths given here
+// are ASCII without spaces, so they pass to a host program unquoted.
+std::wstring HostPath(const std::wstring& path)
+{
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(path.c_str()) : nullptr;
+    if (!name)
+        return {};
+    std::wstring wide;
+    for (const char* c = name; *c; ++c)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));  // the test paths are ASCII
+    HeapFree(GetProcessHeap(), 0, name);
+    return wide;
+}
+
+// Wine runs host programs too: the host's ln makes a link, its rm removes one.
+// Wine neither waits for a host program nor returns its exit code: this waits
+// until the path is a link or not, as asked, and tells whether it came to be.
+bool RunHostTool(const std::wstring& tool, const std::wstring& arguments, const std::wstring& path, bool link)
+{
+    RunProcess(L"Z:\\bin\\" + tool, L"/bin/" + tool + L" " + arguments, 10000);
+    for (int waited = 0; IsLink(path) != link && waited < 5000; waited += 50)
+        Sleep(50);
+    return IsLink(path) == link;
+}
+
+bool MakeHostSymbolicLink(const std::wstring& link, const std::wstring& target)
+{
+    std::wstring hostTarget = HostPath(target), hostLink = HostPath(link);
+    if (hostTarget.empty() || hostLink.empty())
+        return false;
+    return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink, link, true);
+}
+
+}  // namespace
+
+bool RunningUnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target)
+{
+    return MakeJunction(link, target) || (RunningUnderWine() && MakeHostSymbolicLink(link, target));
+}
+
+bool RemoveDirectoryLink(const std::wstring& link)
+{
+    if (RunningUnderWine()) {
+        std::wstring hostLink = HostPath(link);
+        return !hostLink.empty() && RunHostTool(L"rm", hostLink, link, false);
+    }
+    return RemoveDirectoryW(link.c_str());
+}
+
+bool IsLink(const std::wstring& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,19 @@
+#pragma once
+// Directory links for tests: a junction on Windows; under Wine, which cannot
+// make junctions, a symbolic link of the host that Wine shows as a reparse point.
+#include <string>
+
+namespace testing_support {
+
+bool RunningUnderWine();
+
+// Makes link (which must not exist) point to the existing directory target.
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target);
+
+// Removes a link made by MakeDirectoryLink, leaving its target alone.
+bool RemoveDirectoryLink(const std::wstring& link);
+
+// True when the path is itself a junction or symbolic link.
+bool IsLink(const std::wstring& path);
+
+}  // namespace testing_support
