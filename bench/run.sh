@@ -23,6 +23,7 @@ cmake --build "$out" -j2
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$x64/CMakeCache.txt")
 echo "Installer build type: ${build_type:-(none)}"
+[ "$build_type" = Release ] || echo "warning: $x64 is not a Release build; the floor writer is (reconfigure it with -DCMAKE_BUILD_TYPE=Release)"
 exec python3 "$root/bench/install_bench.py" --prefix "$out/wine" --runs "$runs" \
      --installer "$x64/zelkor_qmbt.exe" --floor "$out/floor_writer.exe" \
      --peer "$out/nsis_peer.exe" --control "$out/floor_writer_512.exe"
