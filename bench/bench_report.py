@@ -1,0 +1,173 @@
+"""What the install benchmark prints: times, the installer run split into its
+fixed sleeps, its waits for started programs and the rest, memory, what each
+run left, and the targets."""
+import math
+import statistics
+
+UNINSTALL_DATA_SLEEP = 0.200    # the sleep inside the uninstall-data step
+POLL_INTERVAL = 1.000           # the silent entry looks for the end of the worker once a second
+TICK_RESOLUTION_MS = 16         # Wine's tick count, the time of a +timestamp prefix, moves in 16 ms steps
+MIB = 1024 * 1024
+TARGET_PAYLOAD_RATIO = 1.1
+TARGET_REST_RATIO = 1.0
+TARGET_PRIVATE_MIB = 16
+
+KINDS = ("installer", "floor", "nsis")
+TITLES = {"installer": "installer", "floor": "floor writer", "nsis": "NSIS stored peer"}
+STEP_NOTES = {"pause": "fixed sleep", "uninstall-data": f"holds a fixed sleep of {UNINSTALL_DATA_SLEEP:.3f}",
+              "install-commands": "waits for a started program"}
+SPLIT_ROWS = [
+    ("start-up (process start to first debug line)", "start-up",
+     f"first line's time is Wine's tick, +/-{TICK_RESOLUTION_MS} ms"),
+    ("start report (copy, start, wait for the tool)", "start report", "waits for a started program"),
+    ("install commands", "install commands", "waits for a started program"),
+    ("pause after the deletions", "pause", "fixed sleep"),
+    ("sleep in uninstall-data", "uninstall-data sleep", "fixed sleep"),
+    ("poll for the end of the worker", "poll", "fixed sleep, from the 1 s polling rhythm"),
+    ("exit (last poll to process end)", "exit", ""),
+    ("fixed sleeps", "fixed sleeps", ""),
+    ("waits for started programs", "program waits", ""),
+    ("rest (whole run - fixed sleeps - waits)", "rest", ""),
+]
+HEADER = f"  {'':44} {'median':>9} {'min':>9} {'max':>9} {'spread':>7}"
+
+
+def installer_split(run):
+    """The installer run cut into its fixed sleeps, its waits for the programs
+    it starts, and the rest. None when the trace is incomplete."""
+    first, done = run.step_time("normalise"), run.step_time("done")
+    pause = run.span("pause", "payload")
+    commands = run.span("install-commands", "restore-backslashes")
+    if None in (first, done, pause, commands, run.entry):
+        return None
+    # The entry starts the worker and then looks at InstallDone once a second;
+    # it sees the flag at the first look after "done".
+    wake = first + math.ceil((done - first) / POLL_INTERVAL) * POLL_INTERVAL
+    # The sleep inside the uninstall-data step counts as far as the step lasted.
+    uninstall_data_sleep = min(UNINSTALL_DATA_SLEEP, run.span("uninstall-data", "program-group") or 0.0)
+    parts = {
+        "start-up": run.entry - run.started,
+        "start report": first - run.entry,
+        "install commands": commands,
+        "pause": pause,
+        "uninstall-data sleep": uninstall_data_sleep,
+        "poll": wake - done,
+        "exit": run.ended - wake,
+    }
+    parts["fixed sleeps"] = pause + uninstall_data_sleep + parts["poll"]
+    parts["program waits"] = parts["start report"] + commands
+    parts["rest"] = run.wall - parts["fixed sleeps"] - parts["program waits"]
+    return parts
+
+
+def stats(values):
+    values = [v for v in values if v is not None]
+    return (statistics.median(values), min(values), max(values)) if values else None
+
+
+def seconds_row(label, values, note=""):
+    s = stats(values)
+    if s is None:
+        return f"  {label:44} {'(not traced)':>9}"
+    median, low, high = s
+    spread = f"{100 * (high - low) / median:5.0f} %" if median > 0 else "      "
+    return f"  {label:44} {median:9.3f} {low:9.3f} {high:9.3f} {spread}  {note}".rstrip()
+
+
+def verdict(ok, judged):
+    if not judged:
+        return "not judged (see the warning above)"
+    return "met" if ok else "NOT met"
+
+
+def print_times(runs):
+    print(f"\nSeconds, {len(runs['installer'])} runs each, alternating; spread = (max - min) / median")
+    print(HEADER)
+    for kind in KINDS:
+        print(seconds_row(f"{TITLES[kind]}: whole run", [r.wall for r in runs[kind]]))
+    print(seconds_row("floor writer: the writes (traced)", [r.span("payload", "done") for r in runs["floor"]]))
+
+
+def print_installer_steps(installer_runs):
+    print("\nInstaller steps (from its trace)")
+    print(HEADER)
+    for name in installer_runs[0].step_durations():
+        values = [r.step_durations().get(name) for r in installer_runs]
+        print(seconds_row(name, values, STEP_NOTES.get(name, "")))
+
+
+def print_installer_split(splits):
+    print("\nInstaller run, split")
+    print(HEADER)
+    complete = [s for s in splits if s]
+    if not complete:
+        print("  (the installer's trace is incomplete: no split)")
+    for label, key, note in SPLIT_ROWS if complete else []:
+        print(seconds_row(label, [s[key] for s in complete], note))
+
+
+def print_memory(runs, control):
+    print("\nPeak private memory (resident anonymous), MiB; resident total for comparison")
+    for kind in KINDS:
+        anon = stats([r.peak_anon / MIB for r in runs[kind]])
+        rss = stats([r.peak_rss / MIB for r in runs[kind]])
+        samples = statistics.median(r.samples for r in runs[kind])
+        print(f"  {TITLES[kind]:18} private max {anon[2]:6.1f} (median {anon[0]:6.1f}), "
+              f"resident max {rss[2]:6.1f}; {samples:.0f} samples a run")
+    print(f"  control: the floor writer linked with 512-byte file alignment, private {control.peak_anon / MIB:.1f} "
+          "(the loader reads the payload into private memory; the measure sees it)")
+
+
+def print_left(runs):
+    """What each run left beside the payload. The floor writer leaves exactly
+    the payload; the others must leave all of it for their times to compare,
+    and may leave files of their own. True when every run left the payload."""
+    expected = runs["floor"][0].tree
+    print(f"\nWhat each run left beside the payload ({len(expected)} files, {sum(expected.values()):,} bytes), "
+          "exit codes")
+    complete = True
+    for kind in KINDS:
+        missing = sorted({p for r in runs[kind] for p in expected if r.tree.get(p) != expected[p]})
+        extra = sorted({p for r in runs[kind] for p in r.tree if p not in expected})
+        codes = sorted({r.exit_code for r in runs[kind]})
+        print(f"  {TITLES[kind]:18} {', '.join(extra) if extra else 'nothing'}; exit {codes}")
+        if missing:
+            complete = False
+            print(f"    warning: {len(missing)} payload files missing or of another size (first: {missing[0]}); "
+                  "its times are not comparable")
+    return complete
+
+
+def print_ratio(label, numerators, denominators, target, judged):
+    pairs = [(a, b) for a, b in zip(numerators, denominators) if a is not None and b]
+    if not pairs:
+        print(f"  {label:44} (not traced)")
+        return
+    ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs)
+    best = min(a for a, _ in pairs) / min(b for _, b in pairs)
+    per_round = [a / b for a, b in pairs]
+    print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  "
+          f"target <= {target:.1f}: {verdict(ratio <= target, judged)}")
+
+
+def print_targets(runs, splits, judged):
+    print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
+    print("per-round ratios (installer and yardstick of one round ran one after the other)")
+    print(f"  {'':44} {'medians':>9} {'minimums':>9} {'round min':>9} {'round max':>9}")
+    print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
+                [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
+    print_ratio("rest of the installer run / NSIS peer run", [s and s["rest"] for s in splits],
+                [r.wall for r in runs["nsis"]], TARGET_REST_RATIO, judged)
+    peak = max(r.peak_anon for r in runs["installer"]) / MIB
+    print(f"  {'installer peak private memory':44} {peak:9.1f} MiB  target < {TARGET_PRIVATE_MIB} MiB: "
+          f"{verdict(peak < TARGET_PRIVATE_MIB, judged)}")
+
+
+def print_report(runs, control):
+    splits = [installer_split(r) for r in runs["installer"]]
+    print_times(runs)
+    print_installer_steps(runs["installer"])
+    print_installer_split(splits)
+    print_memory(runs, control)
+    judged = print_left(runs)
+    print_targets(runs, splits, judged)

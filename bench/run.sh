@@ -1,0 +1,29 @@
+#!/bin/sh
+# The install benchmark: times a silent install of this edition under Wine
+# against the floor for its format and the NSIS stored-mode peer.
+#   sh bench/run.sh [RUNS]     (RUNS rounds, 5 when not given)
+# Builds what it needs (the installer in build/x64, its own programs in
+# build/bench) and runs in a Wine prefix of its own, build/bench/wine.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+x64="$root/build/x64"
+out="$root/build/bench"
+
+"$root/scripts/setup.sh"
+if [ ! -f "$x64/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+          -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON
+fi
+cmake --build "$x64" -j2 --target zelkor_qmbt
+cmake -S "$root/bench" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DZK_INSTALLER_BUILD="$x64" >/dev/null
+cmake --build "$out" -j2
+"$root/scripts/make-wine-prefix.sh" "$out/wine"
+
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$x64/CMakeCache.txt")
+echo "Installer build type: ${build_type:-(none)}"
+[ "$build_type" = Release ] || echo "warning: $x64 is not a Release build; the floor writer is (reconfigure it with -DCMAKE_BUILD_TYPE=Release)"
+exec python3 "$root/bench/install_bench.py" --prefix "$out/wine" --runs "$runs" \
+     --installer "$x64/zelkor_qmbt.exe" --floor "$out/floor_writer.exe" \
+     --peer "$out/nsis_peer.exe" --control "$out/floor_writer_512.exe"
