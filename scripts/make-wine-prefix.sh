@@ -23,6 +23,8 @@ reg="$prefix/zk-setup.reg"
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     printf '"\345\276\256\350\275\257\351\233\205\351\273\221"="WenQuanYi Zen Hei"\r\n\r\n'
+    # A program that crashes ends at once instead of waiting in the debugger.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"="cmd.exe /c exit %%ld %%ld"\r\n\r\n'
     if [ "$mode" != "--display" ]; then
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\r\n"Graphics"="null"\r\n\r\n'
     fi

@@ -21,23 +21,6 @@ using namespace testing_support;
 constexpr long kInstallerExitCode = 2;
 constexpr DWORD kInstallTimeoutMs = 180000;
 
-std::vector<std::wstring> Listing(const std::wstring& dir)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContent)
 {
     std::wstring dir = FreshDirectory(L"held");
@@ -73,7 +56,7 @@ TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
 
     EXPECT_EQ(ReadFileOrEmpty(mine + L"\\mine.txt"), "mine");
     EXPECT_EQ(ReadFileOrEmpty(mine + L"\\saves\\slot1.dat"), "slot1");
-    EXPECT_EQ(Listing(shared), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(ListDirectory(shared), std::vector<std::wstring>{L"keep.txt"});
     EXPECT_EQ(ReadFileOrEmpty(shared + L"\\keep.txt"), "keep");
     EXPECT_FALSE(FileExists(dir + L"\\data\\old.dat")) << "the rest of the stale folder goes";
     EXPECT_GT(ReadFileOrEmpty(dir + L"\\config\\area.txt").size(), 0u) << "the edition's config files are written";
@@ -82,7 +65,7 @@ TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
     // its target), so there the link stays and the payload lands through it.
     if (!RunningUnderWine()) {
         EXPECT_FALSE(IsLink(dir + L"\\config"));
-        EXPECT_EQ(Listing(mine), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
+        EXPECT_EQ(ListDirectory(mine), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
     }
 
     for (const std::wstring& link : {dir + L"\\config", dir + L"\\data\\shared"})

@@ -10,6 +10,7 @@
 
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/scratch_test.h"
 #include "support/standin_records.h"
 
 namespace {
@@ -53,20 +54,9 @@ bool CrLfLines(const std::string& text, std::vector<std::string>& lines)
     return start == text.size();
 }
 
-class InstallRecords : public testing::Test {
+class InstallRecords : public ScratchTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = FreshDirectory(L"records");
-        standIns_ = std::make_unique<StandInLog>(dir_ + L"-standins.log");
-    }
-    void TearDown() override
-    {
-        standIns_.reset();
-        RemoveTree(dir_);
-    }
-    std::wstring dir_;
-    std::unique_ptr<StandInLog> standIns_;
+    InstallRecords() : ScratchTest(L"records") {}
 };
 
 TEST_F(InstallRecords, LeaveTheUninstallRecordAndALogStartedAfresh)

@@ -9,6 +9,7 @@
 #include "entry/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/scratch_test.h"
 #include "support/standin_records.h"
 
 namespace {
@@ -56,23 +57,17 @@ bool ContainsNoCase(std::wstring text, std::wstring part)
     return text.find(part) != std::wstring::npos;
 }
 
-class SilentInstall : public testing::Test {
+class SilentInstall : public ScratchTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = FreshDirectory(L"silent");
-        standIns_ = std::make_unique<StandInLog>(dir_ + L"-standins.log");
-    }
+    SilentInstall() : ScratchTest(L"silent") {}
     void TearDown() override
     {
         Sleep(1500);  // the started client ends by itself, then its folder can go
-        RemoveTree(dir_);
+        ScratchTest::TearDown();
     }
 
     // The started client ends by itself, so nothing is left running.
     ScopedEnvironment clientLifetime_{L"ZK_CLIENT_LIFETIME_MS", L"1000"};
-    std::wstring dir_;
-    std::unique_ptr<StandInLog> standIns_;
 };
 
 TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)

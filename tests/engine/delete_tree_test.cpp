@@ -14,24 +14,6 @@ namespace {
 
 using namespace testing_support;
 
-// Names of what is directly in a folder, sorted.
-std::vector<std::wstring> Listing(const std::wstring& dir)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::wstring CurrentDirectory()
 {
     wchar_t dir[MAX_PATH];
@@ -66,10 +48,10 @@ protected:
     {
         ASSERT_TRUE(DirectoryExists(outside));
         if (!withFiles) {
-            EXPECT_TRUE(Listing(outside).empty());
+            EXPECT_TRUE(ListDirectory(outside).empty());
             return;
         }
-        EXPECT_EQ(Listing(outside), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
+        EXPECT_EQ(ListDirectory(outside), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
         EXPECT_EQ(ReadFileOrEmpty(outside + L"\\mine.txt"), "mine");
         EXPECT_EQ(ReadFileOrEmpty(outside + L"\\saves\\slot1.dat"), "slot1");
     }
@@ -100,8 +82,8 @@ TEST_F(DeleteTreeTest, KeepsWhatIsInUseAndRemovesTheRest)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     DeleteTree(stale_.c_str());
     CloseHandle(held);
-    EXPECT_EQ(Listing(stale_), std::vector<std::wstring>{L"url"});
-    EXPECT_EQ(Listing(stale_ + L"\\url"), std::vector<std::wstring>{L"a.txt"});
+    EXPECT_EQ(ListDirectory(stale_), std::vector<std::wstring>{L"url"});
+    EXPECT_EQ(ListDirectory(stale_ + L"\\url"), std::vector<std::wstring>{L"a.txt"});
 }
 
 TEST_F(DeleteTreeTest, DoesNothingToAMissingDirectory)

@@ -12,25 +12,21 @@
 #include "engine/payload.h"
 #include "engine/usage_report.h"
 #include "support/files.h"
+#include "support/scratch_test.h"
 #include "support/standin_records.h"
 
 namespace {
 
 using namespace testing_support;
 
-class LaunchTest : public testing::Test {
+class LaunchTest : public ScratchTest {
 protected:
+    LaunchTest() : ScratchTest(L"launch with spaces") {}
     void SetUp() override
     {
-        dir_ = FreshDirectory(L"launch with spaces");
+        ScratchTest::SetUp();
         tool_ = dir_ + L"\\report tool.exe";
         ASSERT_TRUE(PayloadWriter(3001, L"EXE", tool_.c_str()));
-        standIns_ = std::make_unique<StandInLog>(dir_ + L"-standins.log");
-    }
-    void TearDown() override
-    {
-        standIns_.reset();
-        RemoveTree(dir_);
     }
 
     std::string NarrowTool() const
@@ -39,8 +35,7 @@ protected:
         return narrow;
     }
 
-    std::wstring dir_, tool_;
-    std::unique_ptr<StandInLog> standIns_;
+    std::wstring tool_;
 };
 
 TEST_F(LaunchTest, RunCommandWideStartsTheQuotedProgramWithItsArguments)

@@ -10,6 +10,7 @@
 #include "engine/usage_report.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/scratch_test.h"
 #include "support/standin_records.h"
 
 namespace {
@@ -70,25 +71,14 @@ size_t IndexOf(const std::vector<std::wstring>& paths, const std::wstring& path)
     return paths.size();
 }
 
-class UsageReportTest : public testing::Test {
+class UsageReportTest : public ScratchTest {
 protected:
-    void SetUp() override
-    {
-        temp_ = FreshDirectory(L"temp with spaces");
-        standIns_ = std::make_unique<StandInLog>(temp_ + L"-standins.log");
-    }
-    void TearDown() override
-    {
-        standIns_.reset();
-        RemoveTree(temp_);
-    }
-    std::wstring temp_;
-    std::unique_ptr<StandInLog> standIns_;
+    UsageReportTest() : ScratchTest(L"temp with spaces") {}
 };
 
 TEST_F(UsageReportTest, EachReportRunsItsOwnCopyInAFreshFolderMarkedForDeletion)
 {
-    ScopedEnvironment tmp(L"TMP", temp_);
+    ScopedEnvironment tmp(L"TMP", dir_);
     SendUsageReport("48162037_2016/3.10330.24030/2 startinstall");
     SendUsageReport("48162037_2016/3.10330.24030/4 quickinstall");
 
@@ -103,7 +93,7 @@ TEST_F(UsageReportTest, EachReportRunsItsOwnCopyInAFreshFolderMarkedForDeletion)
         ASSERT_FALSE(copy.empty()) << records[i].commandLine;
         EXPECT_EQ(records[i].commandLine, L"\"" + copy + L"\"" + arguments[i]);
         std::wstring folder = FolderOf(copy);
-        EXPECT_EQ(_wcsicmp(FolderOf(folder).c_str(), temp_.c_str()), 0) << "a folder of its own in the temporary directory";
+        EXPECT_EQ(_wcsicmp(FolderOf(folder).c_str(), dir_.c_str()), 0) << "a folder of its own in the temporary directory";
         EXPECT_EQ(NameOf(folder).substr(0, 3), L"Ver");
         EXPECT_EQ(NameOf(copy).substr(0, 3), L"Ver");
         EXPECT_TRUE(FileExists(copy)) << "the installer does not delete the copy itself";

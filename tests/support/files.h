@@ -11,6 +11,8 @@ std::string ReadFileOrEmpty(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
 bool DirectoryExists(const std::wstring& path);
+// Names of what is directly in a folder, sorted.
+std::vector<std::wstring> ListDirectory(const std::wstring& dir);
 
 // A new, empty folder C:\zktest\<name>-<n> that no earlier test used.
 std::wstring FreshDirectory(const std::wstring& name);
