@@ -5,7 +5,7 @@
 #include "engine/cp936.h"
 #include "entry/install_manifest.h"
 #include "system/registry_key.h"
-#include "system/special_folder.h"
+#include "system/shell_folder.h"
 #include "system/uninstall_file_head.h"
 
 void OldUninstallEntryRemoval(const std::wstring& nativeInstallDir)

@@ -6,7 +6,7 @@
 #include "system/path_exists.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "system/special_folder.h"
+#include "system/shell_folder.h"
 #include "system/taskbar_pin.h"
 
 namespace {

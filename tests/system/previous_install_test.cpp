@@ -10,7 +10,7 @@
 #include "support/files.h"
 #include "system/previous_install.h"
 #include "system/registry.h"
-#include "system/special_folder.h"
+#include "system/shell_folder.h"
 
 namespace {
 

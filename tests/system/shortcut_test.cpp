@@ -12,7 +12,7 @@
 #include "entry/install_manifest.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "system/special_folder.h"
+#include "system/shell_folder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <shlobj.h>
 
-#include "system/special_folder.h"
+#include "system/shell_folder.h"
 
 namespace {
 
