@@ -558,7 +558,7 @@ def main():
     save_rgba(dialog, "dialog_background.png")                   # 215
     dialog_buttons = {
         216: ("退出安装", False), 217: ("继续安装", True),
-        228: ("继续", True), 229: ("取消", False), 230: ("确定", True)}
+        228: ("继续", True), 229: ("退出", False), 230: ("确定", True)}
     names = {216: "quit_button.png", 217: "continue_button.png", 228: "message_yes_button.png",
              229: "message_no_button.png", 230: "message_ok_button.png"}
     for image_id, (label, primary) in dialog_buttons.items():
