@@ -64,17 +64,6 @@ private:
     skin::DialogBackground background_;
 };
 
-INPUT MouseInput(POINT at, DWORD flags)
-{
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((at.x * 65536LL + 32768) / width);
-    input.mi.dy = static_cast<LONG>((at.y * 65536LL + 32768) / height);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    return input;
-}
-
 // Presses at from, moves by delta and releases. The press starts the system's
 // window-move loop on this thread, so the rest of the gesture comes from
 // another thread while that loop runs.
@@ -84,15 +73,12 @@ void DragBy(POINT from, POINT delta)
     std::thread rest([=] {
         Sleep(300);
         for (int step = 1; step <= 5; ++step) {
-            INPUT move = MouseInput({from.x + delta.x * step / 5, from.y + delta.y * step / 5}, 0);
-            SendInput(1, &move, sizeof move);
+            skin_gui::SendMouse(0, {from.x + delta.x * step / 5, from.y + delta.y * step / 5});
             Sleep(40);
         }
-        INPUT up = MouseInput({from.x + delta.x, from.y + delta.y}, MOUSEEVENTF_LEFTUP);
-        SendInput(1, &up, sizeof up);
+        skin_gui::SendMouse(MOUSEEVENTF_LEFTUP, {from.x + delta.x, from.y + delta.y});
     });
-    INPUT down = MouseInput(from, MOUSEEVENTF_LEFTDOWN);
-    SendInput(1, &down, sizeof down);
+    skin_gui::SendMouse(MOUSEEVENTF_LEFTDOWN, from);
     skin_gui::Settle(800);
     rest.join();
     skin_gui::Settle(100);

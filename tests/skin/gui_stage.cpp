@@ -8,6 +8,8 @@ namespace {
 
 constexpr WORD kEmptyTemplate = 129;
 
+}  // namespace
+
 void SendMouse(DWORD flags, POINT at)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
@@ -19,8 +21,6 @@ void SendMouse(DWORD flags, POINT at)
     input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
     SendInput(1, &input, sizeof input);
 }
-
-}  // namespace
 
 Stage::Stage(const RECT& screenRect, COLORREF colour) : Dialog(kEmptyTemplate), colour_(colour)
 {

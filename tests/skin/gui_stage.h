@@ -46,7 +46,8 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 3000);
 // Dispatches messages for a while (lets windows paint and the screen settle).
 void Settle(DWORD milliseconds = 150);
 
-// Real pointer input at screen positions.
+// Real pointer input at screen positions; SendMouse sends one event and does not wait.
+void SendMouse(DWORD flags, POINT at);
 void MovePointer(POINT to);
 void PressLeft();
 void ReleaseLeft();
