@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/cp936.h"
-#include "engine/launch.h"
+#include "base/cp936.h"
+#include "base/run_command.h"
+#include "base/scoped_handle.h"
 #include "engine/payload.h"
-#include "engine/scoped_handle.h"
 
 const char kReportFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 

@@ -1,7 +1,7 @@
 #include "pages/finish_dlg.h"
 
 #include "engine/launch.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "pages/page_messages.h"
 #include "pages/window_setup.h"
 #include "skin/dialog_look.h"
@@ -68,7 +68,7 @@ LRESULT CFinishDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
         if (skin::FadeTick(window, TIMER_FADE_OUT_HIDE, skin::kNoticeFadeOut, pageFade_)) {
             ShowWindow(window, SW_HIDE);
             if (g_manifest.LaunchAfterInstall)
-                LaunchClient(L"zelkor.exe");
+                LaunchClient(g_manifest, L"zelkor.exe");
             EndWizardProcess();
         }
     }

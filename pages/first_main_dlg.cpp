@@ -2,7 +2,8 @@
 
 #include <shellapi.h>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
+#include "base/gdi.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "engine/usage_report.h"
@@ -25,7 +26,7 @@
 #include "system/registry.h"
 #include "winfx/app_module.h"
 #include "winfx/center_window.h"
-#include "winfx/scoped_lock.h"
+#include "base/scoped_lock.h"
 
 namespace pages {
 
@@ -67,7 +68,7 @@ const Command<FirstMainDlg> kCommands[] = {
 void DrawLine(HDC dc, const wchar_t* text, RECT rect, int weight, COLORREF colour, UINT extraFlags = 0)
 {
     skin::SkinFont font(kPageFontHeight, weight);
-    skin::ScopedSelection selected(dc, font.Get());
+    ScopedSelection selected(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     DrawTextW(dc, text, -1, &rect, kTextFlags | extraFlags);
@@ -131,8 +132,8 @@ LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 
     controls_.CreateAll(window, kControls);
     {
-        winfx::ScopedLock hold(WizardLock());
-        PreviousLocationLookup();  // keeps the resolved directory when nothing is found
+        ScopedLock hold(WizardLock());
+        PreviousLocationLookup(g_manifest);  // keeps the resolved directory when nothing is found
     }
     CopyInstallDirTo(savedInstallDir_);
     ComputeDisplayPath();
@@ -297,9 +298,9 @@ void FirstMainDlg::OpenAgreement()
 void FirstMainDlg::ComputeDisplayPath()
 {
     HWND window = Handle();
-    skin::WindowDc dc(window);
+    WindowDc dc(window);
     skin::SkinFont font(kPageFontHeight);
-    skin::ScopedSelection selected(dc.Get(), font.Get());
+    ScopedSelection selected(dc.Get(), font.Get());
     displayPath_ = FitDisplayPath(Cp936ToWide(CurrentInstallDir()), [&dc](const std::wstring& text) {
         SIZE size = {};
         GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);

@@ -5,7 +5,7 @@
 // its own). It stays alive, hidden, until the process ends.
 #include <windows.h>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "pages/control_table.h"
 #include "pages/display_path.h"
 #include "skin/page_painters.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "engine/install_dir.h"
 
 namespace {
@@ -84,7 +84,7 @@ std::string InstallDirRefusal(const InstallManifest& manifest, const std::string
     for (const std::string& folder : systemFolders)
         if (IsInside(dir, folder))
             return "system folder";
-    if (SlashFormOf(dir).text.size() + LongestEntry(manifest) > kMaxDirText)
+    if (SlashFormOf(dir).text.size() + LongestEntry(manifest) > kMaxSlotText)
         return "entries would not fit";
     return "";
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // Why a directory (backslash form, code page 936) is refused; empty when it
 // is acceptable. systemFolders are compared without regard to letter case,

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-#include "engine/install_dir.h"
+#include "base/cp936.h"
+#include "base/slot.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::optional<std::string> PickedInstallDir(const std::string& folder, const cha
     if (dir.empty() || dir.back() != '\\')
         dir += '\\';
     dir += (subdirName && *subdirName) ? subdirName : "zelkor";
-    if (dir.size() > kMaxDirText)
+    if (dir.size() > kMaxSlotText)
         return std::nullopt;
     return dir;
 }

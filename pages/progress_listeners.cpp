@@ -6,7 +6,7 @@
 
 #include "pages/page_messages.h"
 #include "pages/wizard_lock.h"
-#include "winfx/scoped_lock.h"
+#include "base/scoped_lock.h"
 
 namespace {
 
@@ -30,19 +30,19 @@ void ListenerSet::Remove(uint32_t window)
 
 void AddProgressListener(uint32_t window)
 {
-    winfx::ScopedLock hold(WizardLock());
+    ScopedLock hold(WizardLock());
     g_listeners.Insert(window);
 }
 
 void RemoveProgressListener(uint32_t window)
 {
-    winfx::ScopedLock hold(WizardLock());
+    ScopedLock hold(WizardLock());
     g_listeners.Remove(window);
 }
 
 void BroadcastProgress(int value)
 {
-    winfx::ScopedLock hold(WizardLock());
+    ScopedLock hold(WizardLock());
     for (uint32_t window : g_listeners.Windows()) {
         HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
         PostMessageW(target, WM_INSTALL_PROGRESS, static_cast<WPARAM>(static_cast<intptr_t>(value)), 0);  // a lost post is ignored

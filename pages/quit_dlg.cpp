@@ -1,7 +1,7 @@
 #include "pages/quit_dlg.h"
 
 #include "engine/usage_report.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
 #include "skin/window_drag.h"

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "engine/scoped_handle.h"
+#include "base/scoped_handle.h"
 #include "engine/usage_report.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "pages/common_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"

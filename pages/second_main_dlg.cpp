@@ -3,10 +3,10 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "pages/common_dlg.h"
 #include "pages/install_dir_checks.h"
 #include "pages/page_messages.h"

@@ -1,6 +1,7 @@
 #include "pages/third_main_dlg.h"
 
-#include "engine/install_worker.h"
+#include "base/gdi.h"
+#include "install/install_worker.h"
 #include "pages/finish_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
@@ -65,7 +66,7 @@ LRESULT ThirdMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
     SetProgramIcons(window);
 
     {
-        skin::WindowDc dc(window);
+        WindowDc dc(window);
         const WORD heads[3] = {skin::kBarHead1, skin::kBarHead2, skin::kBarHead3};
         for (int i = 0; i < 3; ++i)
             ComposeFrom(heads_[i], dc.Get(), heads[i], kHeadWidth);
@@ -140,7 +141,7 @@ void ThirdMainDlg::ShowPercent(int percent)
 // never go through the background.
 void ThirdMainDlg::PaintBar()
 {
-    skin::WindowDc dc(Handle());
+    WindowDc dc(Handle());
     const int edge = pace_.barEdge;
     if (edge > kFullBarThreshold) {
         StretchBlt(dc.Get(), kBarStartX, kBarTop, kFullBarRight - kBarStartX, kBarHeight, fill_.Dc(), 0, 0, 1,

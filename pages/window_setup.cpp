@@ -1,6 +1,6 @@
 #include "pages/window_setup.h"
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "skin/image_ids.h"
 #include "winfx/app_module.h"
 

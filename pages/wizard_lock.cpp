@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/install_dir.h"
-#include "winfx/scoped_lock.h"
+#include "base/scoped_lock.h"
+#include "base/slot.h"
 
 namespace {
 
@@ -18,39 +18,36 @@ SRWLOCK& WizardLock()
 
 std::string CurrentInstallDir()
 {
-    winfx::ScopedLock hold(g_wizardLock);
+    ScopedLock hold(g_wizardLock);
     return SlotText(g_manifest.InstallDir);
 }
 
 bool StoreInstallDir(const std::string& dir)
 {
-    if (dir.size() > kMaxDirText)
-        return false;
-    winfx::ScopedLock hold(g_wizardLock);
-    StoreSlotText(g_manifest.InstallDir, dir);
-    return true;
+    ScopedLock hold(g_wizardLock);
+    return StoreSlotText(g_manifest.InstallDir, dir);
 }
 
 void CopyInstallDirTo(Slot& copy)
 {
-    winfx::ScopedLock hold(g_wizardLock);
+    ScopedLock hold(g_wizardLock);
     std::memcpy(copy, g_manifest.InstallDir, kSlotBytes);
 }
 
 void RestoreInstallDirFrom(const Slot& copy)
 {
-    winfx::ScopedLock hold(g_wizardLock);
+    ScopedLock hold(g_wizardLock);
     std::memcpy(g_manifest.InstallDir, copy, kSlotBytes);
 }
 
 void SetRunAtStartup(bool run)
 {
-    winfx::ScopedLock hold(g_wizardLock);
+    ScopedLock hold(g_wizardLock);
     g_manifest.RunAtStartup = run;
 }
 
 void SetCreateShortcuts(bool create)
 {
-    winfx::ScopedLock hold(g_wizardLock);
+    ScopedLock hold(g_wizardLock);
     g_manifest.CreateShortcuts = create;
 }

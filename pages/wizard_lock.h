@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // InstallDir as it stands.
 std::string CurrentInstallDir();

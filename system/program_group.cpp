@@ -1,10 +1,9 @@
 #include <shlobj.h>
 
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
+#include "base/cp936.h"
+#include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "system/shell_folder.h"
 
 namespace {
 
@@ -15,9 +14,8 @@ constexpr wchar_t kUninstallLinkPrefix[] = L"\u5378\u8f7d ";
 
 }  // namespace
 
-void ProgramGroupShortcuts()
+void ProgramGroupShortcuts(const InstallManifest& m)
 {
-    const InstallManifest& m = g_manifest;
     const std::wstring dir = Cp936ToWide(m.InstallDir);
     const std::wstring displayName = Cp936ToWide(m.DisplayName);
 

@@ -1,12 +1,12 @@
 #include <shlobj.h>
 
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
-#include "system/com.h"
-#include "system/path_exists.h"
+#include "base/com.h"
+#include "base/cp936.h"
+#include "base/path_exists.h"
+#include "manifest/install_manifest.h"
+#include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "system/shell_folder.h"
 #include "system/taskbar_pin.h"
 
 namespace {
@@ -59,10 +59,10 @@ void ReplaceDesktopLink(const std::wstring& target, const std::wstring& name)
 
 }  // namespace
 
-void DesktopAndTaskbarShortcuts()
+void DesktopAndTaskbarShortcuts(const InstallManifest& m)
 {
-    const std::wstring target = Cp936ToWide(g_manifest.InstallDir) + L"\\zelkor.exe";
-    const std::wstring name = Cp936ToWide(g_manifest.ShortcutName);
+    const std::wstring target = Cp936ToWide(m.InstallDir) + L"\\zelkor.exe";
+    const std::wstring name = Cp936ToWide(m.ShortcutName);
     ReplaceQuickLaunchAndPinnedLinks(target, name);
     ReplaceDesktopLink(target, name);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 struct RegistryValue {
     std::wstring keyPath;  // under HKEY_LOCAL_MACHINE

@@ -3,6 +3,9 @@
 // notifications and a progress listener; the effects checked on the machine.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -47,6 +50,20 @@ BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
         return TRUE;
     search->second = window;
     return FALSE;
+}
+
+bool ClientProcessRuns()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, L"zelkor.exe") == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 // A top-level window of any process marked with the name.
@@ -96,6 +113,9 @@ protected:
     void TearDown() override
     {
         wizard_.reset();
+        // A client the finish notice started ends by itself; the next wizard must not meet it.
+        for (int i = 0; i < 200 && ClientProcessRuns(); ++i)
+            Pump(50);
         standIns_.reset();
         RemoveTree(scratch_);
     }
@@ -266,8 +286,9 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
             PressEnterIn(custom);
         else
             Click(custom, 2008);
-        if (c.exists)
+        if (c.exists) {
             EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kFolderExists);
+        }
         HWND dialog = WaitForMarked(wizard_->Id(), kMessageMarker);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(MessageText(dialog), c.message);
@@ -528,6 +549,7 @@ class Client {
 public:
     Client()
     {
+        ScopedEnvironment untilAsked(L"ZK_CLIENT_LIFETIME_MS", L"600000");  // runs until it is closed or ended
         std::wstring line = L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
@@ -579,7 +601,10 @@ TEST_F(WizardTest, MainPageAsksAtStartAndAsksTheClientToClose)
     EXPECT_EQ(client.WaitForEnd(10000), 0);
     Pump(300);
     std::vector<std::wstring> events = ClientEvents(*standIns_);
-    EXPECT_EQ(std::count(events.begin(), events.end(), L"close-main"), 1);
+    std::wstring all;
+    for (const std::wstring& e : events)
+        all += e + L" ";
+    EXPECT_EQ(std::count(events.begin(), events.end(), L"close-main"), 1) << all.c_str();
     EXPECT_EQ(std::count(events.begin(), events.end(), L"close-inner"), 1);
     HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
     ASSERT_NE(main, nullptr);
@@ -669,6 +694,14 @@ TEST_F(WizardTest, AMarkerWhoseValueIsAnotherHandleIsNeverAsked)
     EXPECT_EQ(wizard_->WaitForExit(20000), 0);
 }
 
+// The pointer rests on the spot before it presses, as a hand would.
+void RealClick(POINT at)
+{
+    MovePointer(at);
+    Pump(400);
+    ClickAt(at);
+}
+
 // The centre of a control, on the screen.
 POINT CentreOf(HWND page, int id)
 {
@@ -677,26 +710,20 @@ POINT CentreOf(HWND page, int id)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-TEST_F(WizardTest, QuitFlowByRealMouseClicks)
+TEST_F(WizardTest, CustomPageAndBackByRealMouseClicks)
 {
     HWND main = OpenMainPage();
     ASSERT_NE(main, nullptr);
-    ClickAt(CentreOf(main, 2002));
-    HWND quit = WaitForQuitDialog();
-    ASSERT_NE(quit, nullptr);
-    Pump(300);
-    ClickAt(CentreOf(quit, 1));
-    Pump(500);
-    EXPECT_FALSE(IsWindow(quit));
-    EXPECT_TRUE(wizard_->Running());
-
-    ClickAt(CentreOf(main, 2002));
-    quit = WaitForQuitDialog();
-    ASSERT_NE(quit, nullptr);
-    Pump(300);
-    ClickAt(CentreOf(quit, 2));
-    EXPECT_EQ(wizard_->WaitForExit(20000), 0);
-    EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 1u);
+    RealClick(CentreOf(main, 2003));
+    HWND custom = WaitForWindowWithChild(wizard_->Id(), kPathBox);
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(WaitOpaque(custom));
+    RealClick(CentreOf(custom, 2011));
+    for (int i = 0; i < 200 && IsWindow(custom); ++i)
+        Pump(25);
+    EXPECT_FALSE(IsWindow(custom));
+    EXPECT_TRUE(WaitOpaque(main));
+    EXPECT_TRUE(IsWindowVisible(main));
 }
 
 }  // namespace
