@@ -1,4 +1,5 @@
-// Starting the installer without switches: the GUI path up to its start report.
+// Starting the installer without switches while another GUI instance runs.
+// (The wizard itself is driven on the test display: wizard_gui_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -73,12 +74,6 @@ protected:
     StandInLog standIns_{scratch_ + L"\\standins.log"};
     void TearDown() override { RemoveTree(scratch_); }
 };
-
-TEST_F(GuiStart, SendsTheStartReportAndEndsWithExitCodeTwo)
-{
-    EXPECT_EQ(RunInstaller(L""), 2);
-    EXPECT_EQ(StartReports(standIns_), 1u);
-}
 
 TEST_F(GuiStart, ASecondInstanceSaysSoAndEndsWithoutAReport)
 {
