@@ -1,8 +1,8 @@
 #include "pages/common_dlg.h"
 
+#include "pages/page_fades.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
-#include "skin/window_drag.h"
 #include "winfx/center_window.h"
 
 namespace pages {
@@ -70,9 +70,7 @@ LRESULT CCommonDlg::OnEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
 
 LRESULT CCommonDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 {
-    skin::StartWindowDrag(Handle(), lParam);
-    handled = false;
-    return 0;
+    return DragByBackground(Handle(), lParam, handled);
 }
 
 LRESULT CCommonDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)

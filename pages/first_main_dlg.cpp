@@ -9,6 +9,7 @@
 #include "engine/usage_report.h"
 #include "pages/common_dlg.h"
 #include "pages/install_dir_checks.h"
+#include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
 #include "pages/progress_listeners.h"
@@ -22,7 +23,6 @@
 #include "skin/fade.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
-#include "skin/window_drag.h"
 #include "system/registry.h"
 #include "winfx/app_module.h"
 #include "winfx/center_window.h"
@@ -164,30 +164,18 @@ LRESULT FirstMainDlg::OnShowWindow(UINT, WPARAM wParam, LPARAM lParam, bool&)
 LRESULT FirstMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
 {
     HWND window = Handle();
-    switch (wParam) {
-    case TIMER_FADE_IN:
-        skin::FadeTick(window, TIMER_FADE_IN, skin::kPageFadeIn, pageFade_);
-        break;
-    case TIMER_FADE_OUT_HIDE:
-    case TIMER_FADE_OUT_TO_CUSTOM:
-        if (skin::FadeTick(window, wParam, skin::kPageFadeOut, pageFade_))
-            ShowWindow(window, SW_HIDE);
-        break;
-    case TIMER_FADE_OUT_EXIT:
-        if (skin::FadeTick(window, TIMER_FADE_OUT_EXIT, skin::kPageFadeOut, pageFade_))
-            EndWizardProcess();
-        break;
-    default:
-        break;
-    }
+    if (!PageFadeTick(window, wParam, pageFade_))
+        return 0;
+    if (wParam == TIMER_FADE_OUT_HIDE || wParam == TIMER_FADE_OUT_TO_CUSTOM)
+        ShowWindow(window, SW_HIDE);
+    else if (wParam == TIMER_FADE_OUT_EXIT)
+        EndWizardProcess();
     return 0;
 }
 
 LRESULT FirstMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 {
-    skin::StartWindowDrag(Handle(), lParam);
-    handled = false;
-    return 0;
+    return DragByBackground(Handle(), lParam, handled);
 }
 
 LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)

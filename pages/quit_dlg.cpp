@@ -2,9 +2,9 @@
 
 #include "engine/usage_report.h"
 #include "manifest/install_manifest.h"
+#include "pages/page_fades.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
-#include "skin/window_drag.h"
 #include "winfx/center_window.h"
 
 namespace pages {
@@ -52,9 +52,7 @@ LRESULT CQuitDlg::OnEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
 
 LRESULT CQuitDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 {
-    skin::StartWindowDrag(Handle(), lParam);
-    handled = false;
-    return 0;
+    return DragByBackground(Handle(), lParam, handled);
 }
 
 LRESULT CQuitDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)

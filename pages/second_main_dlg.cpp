@@ -9,6 +9,7 @@
 #include "manifest/install_manifest.h"
 #include "pages/common_dlg.h"
 #include "pages/install_dir_checks.h"
+#include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
 #include "pages/path_rules.h"
@@ -21,7 +22,6 @@
 #include "skin/check_button.h"
 #include "skin/fade.h"
 #include "skin/image_ids.h"
-#include "skin/window_drag.h"
 #include "winfx/center_window.h"
 
 namespace pages {
@@ -109,33 +109,20 @@ LRESULT SecondMainDlg::OnShowWindow(UINT, WPARAM, LPARAM, bool&)
 LRESULT SecondMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
 {
     HWND window = Handle();
-    switch (wParam) {
-    case TIMER_FADE_IN:
-        skin::FadeTick(window, TIMER_FADE_IN, skin::kPageFadeIn, pageFade_);
-        break;
-    case TIMER_FADE_OUT_HIDE:
-        if (skin::FadeTick(window, TIMER_FADE_OUT_HIDE, skin::kPageFadeOut, pageFade_))
-            ShowWindow(window, SW_HIDE);
-        break;
-    case TIMER_FADE_OUT_EXIT:
-        if (skin::FadeTick(window, TIMER_FADE_OUT_EXIT, skin::kPageFadeOut, pageFade_))
-            EndWizardProcess();
-        break;
-    case TIMER_FADE_OUT_CLOSE:
-        if (skin::FadeTick(window, TIMER_FADE_OUT_CLOSE, skin::kPageFadeOut, pageFade_))
-            EndDialog(kReturnedToMainPage);
-        break;
-    default:
-        break;
-    }
+    if (!PageFadeTick(window, wParam, pageFade_))
+        return 0;
+    if (wParam == TIMER_FADE_OUT_HIDE)
+        ShowWindow(window, SW_HIDE);
+    else if (wParam == TIMER_FADE_OUT_EXIT)
+        EndWizardProcess();
+    else if (wParam == TIMER_FADE_OUT_CLOSE)
+        EndDialog(kReturnedToMainPage);
     return 0;
 }
 
 LRESULT SecondMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 {
-    skin::StartWindowDrag(Handle(), lParam);
-    handled = false;
-    return 0;
+    return DragByBackground(Handle(), lParam, handled);
 }
 
 LRESULT SecondMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
@@ -222,17 +209,22 @@ bool SecondMainDlg::Checked(const wchar_t* windowName) const
     return box && box->GetState() == skin::CCheckButton::kChecked;
 }
 
-void SecondMainDlg::InstallByButton()
+bool SecondMainDlg::BeginAttempt(void (*trimTrailingBackslash)(std::string&), std::wstring& typed, std::string& dir)
 {
     if (RunningClientGuardTerminating())
         EndWizardProcess();
+    if (!ReadPathBox(typed, dir))
+        return false;
+    trimTrailingBackslash(dir);
+    StoreInstallDir(dir);
+    return OverwriteAccepted(typed);
+}
+
+void SecondMainDlg::InstallByButton()
+{
     std::wstring typed;
     std::string dir;
-    if (!ReadPathBox(typed, dir))
-        return;
-    TrimTrailingBackslashForButton(dir);
-    StoreInstallDir(dir);
-    if (!OverwriteAccepted(typed))
+    if (!BeginAttempt(TrimTrailingBackslashForButton, typed, dir))
         return;
     if (IllegalPathCharacters(dir)) {
         ShowMessage(kButtonIllegalCharacters);
@@ -249,17 +241,12 @@ void SecondMainDlg::InstallByButton()
     Accept();
 }
 
+// The same checks in another order, with its own texts.
 void SecondMainDlg::InstallByEnter()
 {
-    if (RunningClientGuardTerminating())
-        EndWizardProcess();
     std::wstring typed;
     std::string dir;
-    if (!ReadPathBox(typed, dir))
-        return;
-    TrimTrailingBackslashForEnter(dir);
-    StoreInstallDir(dir);
-    if (!OverwriteAccepted(typed))
+    if (!BeginAttempt(TrimTrailingBackslashForEnter, typed, dir))
         return;
     if (!DirectoryCreatable(typed, dir)) {
         ShowMessage(kCustomDirMissing);

@@ -41,6 +41,10 @@ private:
     LRESULT OnClose(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnColourEdit(UINT, WPARAM, LPARAM, bool&);
 
+    // What both routes do first: the running-client guard, the box read into
+    // InstallDir with the route's backslash rule, the existing-folder
+    // question; false when the attempt stops there.
+    bool BeginAttempt(void (*trimTrailingBackslash)(std::string&), std::wstring& typed, std::string& dir);
     // The box text and its code page 936 form, stored as InstallDir; false
     // (a message shown, InstallDir and the box as they were) when too long.
     bool ReadPathBox(std::wstring& typed, std::string& dir);

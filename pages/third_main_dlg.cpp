@@ -3,6 +3,7 @@
 #include "base/gdi.h"
 #include "install/install_worker.h"
 #include "pages/finish_dlg.h"
+#include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
 #include "pages/window_setup.h"
@@ -10,7 +11,6 @@
 #include "skin/image_ids.h"
 #include "skin/percent_static.h"
 #include "skin/skin_image.h"
-#include "skin/window_drag.h"
 #include "winfx/center_window.h"
 
 namespace pages {
@@ -92,14 +92,14 @@ LRESULT ThirdMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
     HWND window = Handle();
     switch (wParam) {
     case TIMER_FADE_IN:
-        if (skin::FadeTick(window, TIMER_FADE_IN, skin::kPageFadeIn, pageFade_))
+        if (PageFadeTick(window, TIMER_FADE_IN, pageFade_))
             SetTimer(window, TIMER_PROGRESS_TICK, kProgressTickMs, nullptr);
         break;
     case TIMER_PROGRESS_TICK:
         ProgressStep();
         break;
     case TIMER_FADE_OUT_HIDE:
-        if (skin::FadeTick(window, TIMER_FADE_OUT_HIDE, skin::kPageFadeOut, pageFade_)) {
+        if (PageFadeTick(window, TIMER_FADE_OUT_HIDE, pageFade_)) {
             // Left fully transparent behind the notice, which ends the process.
             CFinishDlg finish;
             finish.DoModal(GetActiveWindow());
@@ -165,9 +165,7 @@ LRESULT ThirdMainDlg::OnPaint(UINT, WPARAM, LPARAM, bool&)
 
 LRESULT ThirdMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 {
-    skin::StartWindowDrag(Handle(), lParam);
-    handled = false;
-    return 0;
+    return DragByBackground(Handle(), lParam, handled);
 }
 
 }  // namespace pages

@@ -106,6 +106,7 @@ protected:
         scratch_ = FreshDirectory(L"wizard");
         standIns_ = std::make_unique<StandInLog>(scratch_ + L"-standins.log");
         DeleteMachineTree(UninstallKey(kProductName));  // the default directory, not an earlier install's
+        DeleteRunValue();
         MovePointerAway();
         // A client left running would be asked about by every later wizard.
         ASSERT_EQ(FindWindowWithProperty(kClientMarker), nullptr) << "a client still runs";
@@ -120,6 +121,14 @@ protected:
         RemoveTree(scratch_);
     }
 
+    static void DeleteRunValue()
+    {
+        HKEY run;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, &run) == ERROR_SUCCESS) {
+            RegDeleteValueW(run, L"zelkor");
+            RegCloseKey(run);
+        }
+    }
     static void MovePointerAway() { MovePointer({1200, 1000}); }
 
     // Starts the wizard and waits for its main page to be opaque.
@@ -225,6 +234,33 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
 
     EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 1u);
     EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
+
+    // What it left matches a silent install with shortcuts: the same files, the
+    // same registry values but for the directory, no Run value.
+    std::vector<RegistryValueBytes> quickValues = MachineValues(UninstallKey(kProductName));
+    auto location = std::find_if(quickValues.begin(), quickValues.end(),
+                                 [](const RegistryValueBytes& value) { return value.name == L"InstallLocation"; });
+    ASSERT_NE(location, quickValues.end());
+    const std::wstring quickDir(reinterpret_cast<const wchar_t*>(location->bytes.data()), location->bytes.size() / 2 - 1);
+    const std::vector<std::wstring> quickFiles = ListDirectory(quickDir);
+    EXPECT_GT(quickFiles.size(), 10u);
+    std::vector<RegistryValueBytes> run = MachineValues(kRunKey);
+    EXPECT_TRUE(std::none_of(run.begin(), run.end(), [](const RegistryValueBytes& value) { return value.name == L"zelkor"; }));
+
+    const std::wstring silentDir = scratch_ + L"\\silent";
+    ASSERT_EQ(RunInstaller(L"/S x \"" + silentDir + L"\" 0 1", kInstallTimeoutMs), 2);
+    EXPECT_EQ(ListDirectory(silentDir), quickFiles);
+    std::vector<RegistryValueBytes> silentValues = MachineValues(UninstallKey(kProductName));
+    ASSERT_EQ(silentValues.size(), quickValues.size());
+    for (size_t i = 0; i < quickValues.size(); ++i) {
+        std::wstring quick(reinterpret_cast<const wchar_t*>(quickValues[i].bytes.data()), quickValues[i].bytes.size() / 2);
+        std::wstring silent(reinterpret_cast<const wchar_t*>(silentValues[i].bytes.data()), silentValues[i].bytes.size() / 2);
+        for (size_t at; (at = quick.find(quickDir)) != std::wstring::npos;)
+            quick.replace(at, quickDir.size(), silentDir);
+        EXPECT_EQ(quickValues[i].name, silentValues[i].name);
+        EXPECT_EQ(quick, silent) << silentValues[i].name.c_str();
+    }
+    DeleteMachineTree(UninstallKey(kProductName));
 }
 
 // Types into the path box and presses Enter there: the dialog manager turns
@@ -239,7 +275,7 @@ void PressEnterIn(HWND page)
 struct RouteCase {
     const wchar_t* name;
     bool enter;                 // the Enter key, else the install button
-    std::wstring below;         // appended to the scratch folder, or a whole path when it starts with a drive
+    std::wstring below;         // below the scratch folder when it starts with a backslash, else the whole text
     std::wstring message;       // shown, and answered "continue"
     bool createsDirectories;    // the typed folder's parents exist afterwards
     bool exists = false;        // the existing-folder question comes first, answered "continue"
@@ -279,7 +315,7 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
     int shots = 0;
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool whole = c.below.size() > 1 && c.below[1] == L':';
+        const bool whole = c.below.front() != L'\\';
         const std::wstring typed = whole ? c.below : base + c.below;
         SetChildText(custom, kPathBox, typed);
         if (c.enter)
