@@ -36,6 +36,12 @@ const std::wstring kIllegalButton = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e
                                     L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4ee5\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
 const std::wstring kIllegalEnter = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
                                    L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
+const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                  L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
+const std::wstring kNoSpaceButton = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                    L"\u786e\u4fdd\u78c1\u76d8\u670942M\u7684\u7a7a\u95f4";
+const std::wstring kNoSpaceEnter = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                   L"\u786e\u4fdd\u78c1\u76d8\u670922M\u7684\u7a7a\u95f4";
 const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
 const std::wstring kClientRunning = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
                                     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
@@ -342,6 +348,25 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
         }
     }
     EXPECT_TRUE(IsWindowVisible(custom)) << "every refusal keeps the page";
+    EXPECT_TRUE(wizard_->Running());
+}
+
+// X: is a 20 MiB drive: below the 22 MB every route asks for, each with its own text.
+TEST_F(WizardTest, NotEnoughSpaceGivesEachRoutesText)
+{
+    SetMachineString(UninstallKey(kProductName), L"InstallLocation", L"X:\\zelkor_qmbt");  // an earlier install there
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceMain);
+
+    HWND custom = OpenCustomPage(main);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(ChildText(custom, kPathBox), L"X:\\zelkor_qmbt");
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceButton);
+    PressEnterIn(custom);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceEnter);
     EXPECT_TRUE(wizard_->Running());
 }
 
