@@ -8,9 +8,9 @@ starts it and reports what it saw from inside Windows:
   first-page  seconds from process start to the first visible window: the
               installer's main page at its first fade step (alpha above 0),
               the peer's first page when it is shown;
-  hold        the installer's quick install with its worker held once 93 is
-              shown, so that the page holds at 94: the page thread's CPU time
-              over 5 s of the hold;
+  hold        the installer's quick install with its worker thread held from
+              its start, so that the page holds at 94: the page thread's CPU
+              time over 5 s of the hold;
   quick       a quick install to its end, while the installer's Wine process
               is sampled for its resident anonymous memory about every
               millisecond (as the install benchmark does).
@@ -81,6 +81,13 @@ def find_process(exe_name):
     return None
 
 
+def wait_for_client_end(timeout=20):
+    """The client a finished install started ends by itself (ZK_CLIENT_LIFETIME_MS)."""
+    end = time.monotonic() + timeout
+    while find_process("zelkor.exe") and time.monotonic() < end:
+        time.sleep(0.1)
+
+
 def load_average():
     with open("/proc/loadavg") as f:
         return " ".join(f.read().split()[:3])
@@ -109,6 +116,7 @@ def main():
             ours.append(watcher.run("first-page", args.installer).get("first-visible"))
             peers.append(watcher.run("first-page", args.peer).get("first-visible"))
         hold = watcher.run("hold", args.installer)
+        wait_for_client_end()  # the next wizard would ask about it
         peak, samples, quick = watcher.quick_with_memory(args.installer)
         print(f"load average after: {load_average()}")
     finally:

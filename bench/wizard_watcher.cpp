@@ -4,9 +4,9 @@
 //       to its first visible window: for this installer the first fade step
 //       of its marked main page (alpha above 0), for any other program a
 //       visible top-level window; then the program is ended.
-//   wizard_watcher hold INSTALLER        a quick install whose worker threads
-//       are held once the number shows 93, so that the page holds at 94; the
-//       page's CPU time over the hold, then the install runs to its end.
+//   wizard_watcher hold INSTALLER        a quick install whose worker thread
+//       is held from its start, so that the page holds at 94; the page
+//       thread's CPU time over the hold, then the install runs to its end.
 //   wizard_watcher quick INSTALLER       a quick install to its end.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -138,16 +138,24 @@ int QuickInstall(bool hold)
     Click(main, 2000);
 
     if (hold) {
-        if (!WaitForValue(listener, 93, 60000))
+        // The worker starts as the progress page opens (it broadcasts 0 just
+        // before): held from its first moments, it cannot finish before 94.
+        if (!WaitForValue(listener, 0, 60000))
             return 1;
         std::vector<HANDLE> held;
-        for (DWORD id : ThreadsOf(wizard.Id()))
-            if (!before.count(id) && id != pageThread)
-                if (HANDLE t = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id)) {
-                    SuspendThread(t);
-                    held.push_back(t);
-                }
-        Pump(1000);  // the number reaches 94 and holds
+        for (int tries = 0; tries < 2000 && held.empty(); ++tries) {
+            for (DWORD id : ThreadsOf(wizard.Id()))
+                if (!before.count(id) && id != pageThread)
+                    if (HANDLE t = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id)) {
+                        SuspendThread(t);
+                        held.push_back(t);
+                    }
+            if (held.empty())
+                Sleep(1);
+        }
+        if (!WaitForValue(listener, 94, 60000))
+            return 1;
+        Pump(1000);  // held at 94
         HANDLE page = OpenThread(THREAD_QUERY_INFORMATION, FALSE, pageThread);
         const size_t values = listener.Values().size();
         const double cpuBefore = ThreadCpuSeconds(page);
@@ -156,7 +164,8 @@ int QuickInstall(bool hold)
         std::printf("hold-shown %d\nhold-broadcasts %zu\nhold-cpu %.4f\nhold-seconds %.3f\nworker-threads-held %zu\n",
                     listener.Values().back(), listener.Values().size() - values, cpuAfter - cpuBefore,
                     kHoldMeasureMs / 1000.0, held.size());
-        CloseHandle(page);
+        if (page)
+            CloseHandle(page);
         for (HANDLE t : held) {
             ResumeThread(t);
             CloseHandle(t);

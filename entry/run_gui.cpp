@@ -24,6 +24,12 @@ bool AnotherInstanceRuns()
     return false;
 }
 
+DWORD WINAPI SendStartReport(LPVOID)
+{
+    SendUsageReport(g_manifest.StartInstallReport);
+    return 0;
+}
+
 }  // namespace
 
 int RunGui(LPWSTR, int showCommand)
@@ -33,6 +39,12 @@ int RunGui(LPWSTR, int showCommand)
         pages::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }
-    SendUsageReport(g_manifest.StartInstallReport);
+    // Sent before the main page opens, but not waited for: the report tool's
+    // start and its wait would hold the page back.
+    HANDLE report = CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr);
+    if (report)
+        CloseHandle(report);
+    else
+        SendStartReport(nullptr);
     return pages::RunWizard(showCommand);
 }

@@ -178,7 +178,6 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     ProgressListener listener;
     HWND main = OpenMainPage();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u);
     PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
     PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);  // twice: one entry
     {
@@ -238,6 +237,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     }
     EXPECT_LE(irregular, 6);
 
+    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u);
     EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 1u);
     EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
 
