@@ -7,13 +7,13 @@
 
 #include "base/cp936.h"
 #include "base/path_exists.h"
+#include "system/encoder_export.h"
 
 namespace {
 
-using EncodeFn = int(__cdecl*)(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode,
-                               int flags);
+using EncodeFn = ZelkorEncodeFn*;
 
-constexpr size_t kInstallerPathBytes = 260;
+constexpr DWORD kLongPathUnits = 32768;
 
 // Just after the path's last separator. A 0x5C byte that is the second byte
 // of a double-byte character is part of a file name, not a separator.
@@ -25,14 +25,23 @@ size_t FileNameStart(const std::string& path)
     return 0;
 }
 
+// The path as the file system spells it. The module's path is the name the
+// program was started with: started through its 8.3 form (a short name passed
+// on, a script's %~s0) it has lost the '+' and the ID with it.
 bool InstallerPath(std::string& path)
 {
-    char buffer[kInstallerPathBytes] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-    if (n == 0 || n >= sizeof buffer)
+    wchar_t started[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, started, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
         return false;  // a cut path would yield a wrong ID
-    path.assign(buffer, n);
-    return true;
+    std::wstring longForm(kLongPathUnits, L'\0');
+    DWORD m = GetLongPathNameW(started, longForm.data(), kLongPathUnits);
+    if (m == 0 || m >= kLongPathUnits)
+        return false;
+    longForm.resize(m);
+    // The ID goes to the encoder as code page 936 bytes; a '?' in place of a
+    // character it lacks would be another ID.
+    return WideToCp936Exactly(longForm, path);
 }
 
 }  // namespace
