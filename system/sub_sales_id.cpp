@@ -25,23 +25,13 @@ size_t FileNameStart(const std::string& path)
     return 0;
 }
 
-// The path as the file system spells it. The module's path is the name the
-// program was started with: started through its 8.3 form (a short name passed
-// on, a script's %~s0) it has lost the '+' and the ID with it.
 bool InstallerPath(std::string& path)
 {
     wchar_t started[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, started, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
         return false;  // a cut path would yield a wrong ID
-    std::wstring longForm(kLongPathUnits, L'\0');
-    DWORD m = GetLongPathNameW(started, longForm.data(), kLongPathUnits);
-    if (m == 0 || m >= kLongPathUnits)
-        return false;
-    longForm.resize(m);
-    // The ID goes to the encoder as code page 936 bytes; a '?' in place of a
-    // character it lacks would be another ID.
-    return WideToCp936Exactly(longForm, path);
+    return LongInstallerPath(std::wstring(started, n), path);
 }
 
 }  // namespace
@@ -54,6 +44,18 @@ bool SubSalesIdFromPath(const std::string& installerPath, std::string& id)
         return false;
     id = installerPath.substr(plus + 1, dot - plus - 1);
     return true;
+}
+
+bool LongInstallerPath(const std::wstring& startedPath, std::string& path)
+{
+    std::wstring longForm(kLongPathUnits, L'\0');
+    DWORD n = GetLongPathNameW(startedPath.c_str(), longForm.data(), kLongPathUnits);
+    if (n == 0 || n >= kLongPathUnits)
+        return false;
+    longForm.resize(n);
+    // The ID goes to the encoder as code page 936 bytes; a '?' in place of a
+    // character it lacks would be another ID.
+    return WideToCp936Exactly(longForm, path);
 }
 
 size_t EncodedBytesToWrite(const unsigned char* buffer, int reportedLength)
