@@ -72,16 +72,15 @@ TEST_F(AnsiCodePage1252, ResolvesTheInstallDirectoryFromTheEnvironmentAndTheCurr
     EXPECT_EQ(Cp936ToWide(SlotText(dir)), current + L"\\zelkor");
 }
 
-// The default-directory mode end to end: the start report runs from a copy in
-// the user's temporary folder, and the install lands in the program-files folder.
+// A silent install end to end: the start report runs from a copy in the
+// user's temporary folder, and the install lands where it was asked to.
 TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
 {
-    const std::wstring programFiles = dir_ + L"\\Program Files " + kName;
+    const std::wstring installed = dir_ + L"\\Program Files " + kName + L"\\zelkor_qmbt";
     ScopedEnvironment tmp(L"TMP", temp_);
-    ScopedEnvironment variable(L"PROGRAMFILES", programFiles);
-    ASSERT_EQ(RunInstaller(L"/s"), kInstallerExitCode);
+    ASSERT_EQ(RunInstaller(L"/s x \"" + installed + L"\" 1 0"), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(programFiles + L"\\zelkor_qmbt\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
     std::vector<StandInRecord> reports;
     for (const StandInRecord& record : standIns_->Records())
         if (record.commandLine.find(L" 48162037_2016/3.10330.24030/2 startinstall") != std::wstring::npos)
@@ -99,7 +98,7 @@ TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
     }
     auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
     ASSERT_EQ(clients.size(), 1u);
-    EXPECT_NE(clients[0].commandLine.find(programFiles + L"\\zelkor_qmbt\\zelkor.exe"), std::wstring::npos);
+    EXPECT_NE(clients[0].commandLine.find(installed + L"\\zelkor.exe"), std::wstring::npos);
 }
 
 }  // namespace

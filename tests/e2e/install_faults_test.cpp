@@ -92,7 +92,7 @@ TEST(InstallFaults, AnInstallLogHeldOpenStillGetsTheValuesWritten)
     CloseHandle(held);
 
     EXPECT_EQ(ReadFileOrEmpty(log), before) << "nobody could write the held log";
-    EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 10u) << "the uninstall entry without a Run value";
+    EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
     EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat"));
     RemoveTree(dir);

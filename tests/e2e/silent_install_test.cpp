@@ -142,17 +142,21 @@ TEST_F(SilentInstall, RefusesADirectoryArgumentBeforeAnyWork)
 }
 
 // The default-directory mode: the template's folder is the program-files
-// folder of the installer's environment, here a scratch folder.
+// folder of the installer's environment. Wine sets %ProgramFiles% of every
+// new program from the machine's settings, so it cannot be pointed elsewhere
+// for one run: the install goes into this prefix's own folder, cleared
+// before and after.
 TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
 {
     RemoveProductShortcuts();
-    const std::wstring programFiles = dir_ + L"\\Program Files";
-    ScopedEnvironment variable(L"PROGRAMFILES", programFiles);
+    wchar_t programFiles[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::wstring installed = std::wstring(programFiles) + L"\\zelkor_qmbt";
+    RemoveTree(installed);
     ASSERT_EQ(RunInstaller(L"/s"), kInstallerExitCode);
 
-    const std::wstring installed = programFiles + L"\\zelkor_qmbt";
     EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
-    EXPECT_EQ(ListDirectory(dir_), std::vector<std::wstring>{L"Program Files"});
     auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
     ASSERT_EQ(clients.size(), 1u);
     EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, installed + L"\\zelkor.exe")) << clients[0].commandLine;
@@ -161,6 +165,8 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
         reported |= ContainsNoCase(record.commandLine, L"\" 48162037_2016/3.10330.24030/2 startinstall");
     EXPECT_TRUE(reported) << "the start report";
     EXPECT_TRUE(FileExists(ProductShortcutPaths().desktop)) << "shortcuts are allowed";
+    Sleep(1500);  // the started client ends by itself, then its folder can go
+    RemoveTree(installed);
     RemoveProductShortcuts();
     DeleteMachineTree(UninstallKey(kProductName));
 }
