@@ -172,9 +172,18 @@ std::wstring AnswerMessage(DWORD processId, int button, DWORD timeoutMs)
     std::wstring text = MessageText(dialog);
     Click(dialog, button);
     // Gone before the next question may come.
-    for (int i = 0; i < 200 && IsWindow(dialog); ++i)
-        Pump(25);
+    WaitGone(dialog);
     return text;
+}
+
+bool WaitGone(HWND window, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; IsWindow(window); waited += 25) {
+        if (waited > timeoutMs)
+            return false;
+        Pump(25);
+    }
+    return true;
 }
 
 BYTE LayeredAlpha(HWND window)

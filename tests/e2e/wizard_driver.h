@@ -57,6 +57,8 @@ void Click(HWND page, int controlId);
 // returns the text it showed, empty when none showed.
 std::wstring AnswerMessage(DWORD processId, int button, DWORD timeoutMs = 20000);
 
+// Waits until the window is destroyed; false when it still exists after the time.
+bool WaitGone(HWND window, DWORD timeoutMs = 5000);
 // Waits until the window's layered alpha is 255 (its fade-in is complete).
 bool WaitOpaque(HWND window, DWORD timeoutMs = 10000);
 BYTE LayeredAlpha(HWND window);

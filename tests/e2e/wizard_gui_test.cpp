@@ -72,6 +72,13 @@ bool ClientProcessRuns()
     return found;
 }
 
+// The Run value a log-on start would need.
+bool RunValuePresent()
+{
+    std::vector<RegistryValueBytes> run = MachineValues(kRunKey);
+    return std::any_of(run.begin(), run.end(), [](const RegistryValueBytes& value) { return value.name == L"zelkor"; });
+}
+
 // A top-level window of any process marked with the name.
 HWND FindWindowWithProperty(const wchar_t* marker)
 {
@@ -157,6 +164,13 @@ protected:
         if (custom && !WaitOpaque(custom))
             return nullptr;
         return custom;
+    }
+
+    // Both pages, the custom one last; null when either did not open.
+    HWND OpenMainAndCustomPages(HWND& main)
+    {
+        main = OpenMainPage();
+        return main ? OpenCustomPage(main) : nullptr;
     }
 
     // The quit confirmation: a window with a "quit" button and no message label.
@@ -250,8 +264,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     const std::wstring quickDir(reinterpret_cast<const wchar_t*>(location->bytes.data()), location->bytes.size() / 2 - 1);
     const std::vector<std::wstring> quickFiles = ListDirectory(quickDir);
     EXPECT_GT(quickFiles.size(), 10u);
-    std::vector<RegistryValueBytes> run = MachineValues(kRunKey);
-    EXPECT_TRUE(std::none_of(run.begin(), run.end(), [](const RegistryValueBytes& value) { return value.name == L"zelkor"; }));
+    EXPECT_FALSE(RunValuePresent());
 
     const std::wstring silentDir = scratch_ + L"\\silent";
     ASSERT_EQ(RunInstaller(L"/S x \"" + silentDir + L"\" 0 1", kInstallTimeoutMs), 2);
@@ -289,9 +302,8 @@ struct RouteCase {
 
 TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
 {
-    HWND main = OpenMainPage();
-    ASSERT_NE(main, nullptr);
-    HWND custom = OpenCustomPage(main);
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
     ASSERT_NE(custom, nullptr);
     {
         ScreenPixels shot = Shoot(custom, L"wizard_custom.png");
@@ -340,8 +352,7 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
             EXPECT_GT(InkIn(shot, {30, 25, 270, 90}, 0x0D960D, 60), 60);  // three lines
         }
         Click(dialog, 1);
-        for (int i = 0; i < 200 && IsWindow(dialog); ++i)
-            Pump(25);
+        WaitGone(dialog);
         if (!whole) {
             const std::wstring parent = typed.substr(0, typed.rfind(L'\\'));
             EXPECT_EQ(DirectoryExists(parent), c.createsDirectories) << parent;
@@ -373,9 +384,8 @@ TEST_F(WizardTest, NotEnoughSpaceGivesEachRoutesText)
 TEST_F(WizardTest, ExistingFolderQuestionAnsweredBothWaysAndNoOptionsTicked)
 {
     RemoveProductShortcuts();
-    HWND main = OpenMainPage();
-    ASSERT_NE(main, nullptr);
-    HWND custom = OpenCustomPage(main);
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
     ASSERT_NE(custom, nullptr);
     const std::wstring target = scratch_ + L"\\existing";
     ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
@@ -407,15 +417,13 @@ TEST_F(WizardTest, ExistingFolderQuestionAnsweredBothWaysAndNoOptionsTicked)
     ProductShortcuts links = ProductShortcutPaths();
     EXPECT_FALSE(FileExists(links.desktop));
     EXPECT_FALSE(FileExists(links.quickLaunch));
-    std::vector<RegistryValueBytes> run = MachineValues(kRunKey);
-    EXPECT_TRUE(std::none_of(run.begin(), run.end(), [](const RegistryValueBytes& v) { return v.name == L"zelkor"; }));
+    EXPECT_FALSE(RunValuePresent());
 }
 
 TEST_F(WizardTest, BackRestoresTheMainPagePathAtTheCustomPagesPlace)
 {
-    HWND main = OpenMainPage();
-    ASSERT_NE(main, nullptr);
-    HWND custom = OpenCustomPage(main);
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
     ASSERT_NE(custom, nullptr);
     const std::wstring mainPath = ChildText(custom, kPathBox);
     ASSERT_FALSE(mainPath.empty());
@@ -424,8 +432,7 @@ TEST_F(WizardTest, BackRestoresTheMainPagePathAtTheCustomPagesPlace)
         SetWindowPos(custom, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         SetChildText(custom, kPathBox, scratch_ + L"\\elsewhere");
         Click(custom, 2011);
-        for (int i = 0; i < 200 && IsWindow(custom); ++i)
-            Pump(25);
+        WaitGone(custom);
         EXPECT_FALSE(IsWindow(custom)) << "the custom page closes";
         ASSERT_TRUE(WaitOpaque(main));
         RECT rect = {};
@@ -441,9 +448,8 @@ TEST_F(WizardTest, BackRestoresTheMainPagePathAtTheCustomPagesPlace)
 
 TEST_F(WizardTest, FolderPickerChoosesOrKeepsTheStoredPath)
 {
-    HWND main = OpenMainPage();
-    ASSERT_NE(main, nullptr);
-    HWND custom = OpenCustomPage(main);
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
     ASSERT_NE(custom, nullptr);
     const std::wstring stored = ChildText(custom, kPathBox);
 
@@ -461,8 +467,7 @@ TEST_F(WizardTest, FolderPickerChoosesOrKeepsTheStoredPath)
             return false;
         Pump(300);
         PostMessageW(picker, WM_COMMAND, answer, 0);
-        for (int i = 0; i < 200 && IsWindow(picker); ++i)
-            Pump(25);
+        WaitGone(picker);
         Pump(200);
         return true;
     };
@@ -780,8 +785,7 @@ TEST_F(WizardTest, CustomPageAndBackByRealMouseClicks)
     ASSERT_NE(custom, nullptr);
     ASSERT_TRUE(WaitOpaque(custom));
     RealClick(CentreOf(custom, 2011));
-    for (int i = 0; i < 200 && IsWindow(custom); ++i)
-        Pump(25);
+    WaitGone(custom);
     EXPECT_FALSE(IsWindow(custom));
     EXPECT_TRUE(WaitOpaque(main));
     EXPECT_TRUE(IsWindowVisible(main));
