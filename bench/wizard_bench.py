@@ -54,15 +54,18 @@ class Watcher:
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         peak, samples = 0, 0
         installer = None
+        first = last = None
         while process.poll() is None:
             installer = installer or find_process(os.path.basename(program))
             sample = memory_sample(installer) if installer else None
             if sample:
                 samples += 1
                 peak = max(peak, sample[0])
+                first, last = first or time.monotonic(), time.monotonic()
             time.sleep(0.001)
         out = process.stdout.read()
         values = {m.group(1): float(m.group(2)) for m in map(VALUE.match, out.splitlines()) if m}
+        values["sampled-seconds"] = (last - first) if first else 0.0
         return peak, samples, values
 
 
@@ -146,7 +149,8 @@ def report(runs, ours, peers, hold, peak, samples, quick):
         print(f"  page thread CPU {100 * hold['hold-cpu'] / hold['hold-seconds']:.2f} % of one core")
     print("\nWhole wizard run (quick install to its end):")
     print(f"  exit code {quick.get('exit-code', '-')}, last progress value {quick.get('last-value', '-')}")
-    print(f"  peak private memory {peak / 1048576:.2f} MiB ({samples} samples); target under 20 MiB:"
+    print(f"  peak private memory {peak / 1048576:.2f} MiB ({samples} samples over {quick['sampled-seconds']:.1f} s);"
+          " target under 20 MiB:"
           f" {'met' if 0 < peak < MEMORY_LIMIT else 'NOT met'}")
 
 

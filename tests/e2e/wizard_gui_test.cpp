@@ -613,9 +613,10 @@ TEST_F(WizardTest, ASecondInstanceShowsItsMessageAndLeavesTheFirstAlone)
 // The stand-in client, started from the build (not from an install).
 class Client {
 public:
-    Client()
+    explicit Client(bool marked = true)
     {
         ScopedEnvironment untilAsked(L"ZK_CLIENT_LIFETIME_MS", L"600000");  // runs until it is closed or ended
+        ScopedEnvironment markers(L"ZK_CLIENT_UNMARKED", marked ? L"" : L"1");
         std::wstring line = L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
@@ -636,6 +637,8 @@ public:
     DWORD Id() const { return process_.dwProcessId; }
     // Its marked main window has shown up.
     bool Ready() { return process_.hProcess && WaitForMarked(process_.dwProcessId, kClientMarker) != nullptr; }
+    // It has made its windows and waits for messages.
+    bool Idle() { return process_.hProcess && WaitForInputIdle(process_.hProcess, 10000) == 0; }
     // Its exit code once it ended within the time; -1 while it runs.
     long WaitForEnd(DWORD timeoutMs)
     {
@@ -744,6 +747,19 @@ private:
     HWND window_;
     HWND other_;
 };
+
+TEST_F(WizardTest, AnUnmarkedClientIsNeverAskedNorEnded)
+{
+    Client client(false);
+    ASSERT_TRUE(client.Idle());
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr) << "no question held the main page back";
+    SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the guard: nothing installed
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kIllegalButton) << "the first message is the refusal, no question";
+    EXPECT_EQ(client.WaitForEnd(500), -1) << "the process named zelkor.exe still runs";
+}
 
 TEST_F(WizardTest, AMarkerWhoseValueIsAnotherHandleIsNeverAsked)
 {
