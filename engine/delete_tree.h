@@ -6,5 +6,6 @@
 // symbolic link, inside the tree or the directory itself, is never followed:
 // the link alone is removed and what it points to stays untouched. Failures
 // are silent: what cannot be deleted stays. The current directory is the same
-// afterwards.
-void DeleteTree(const wchar_t* directory);
+// afterwards. A file or folder directly inside the directory named kept (without
+// regard to case) stays, and with it the directory.
+void DeleteTree(const wchar_t* directory, const wchar_t* kept = L"");

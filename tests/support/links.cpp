@@ -104,13 +104,21 @@ bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target)
     return MakeJunction(link, target) || (RunningUnderWine() && MakeHostSymbolicLink(link, target));
 }
 
+bool MakeFileLink(const std::wstring& link, const std::wstring& target)
+{
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), kUnprivileged) && IsLink(link))
+        return true;
+    return RunningUnderWine() && MakeHostSymbolicLink(link, target);
+}
+
 bool RemoveDirectoryLink(const std::wstring& link)
 {
     if (RunningUnderWine()) {
         std::wstring hostLink = HostPath(link);
         return !hostLink.empty() && RunHostTool(L"rm", hostLink, link, false);
     }
-    return RemoveDirectoryW(link.c_str());
+    return RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str());
 }
 
 bool IsLink(const std::wstring& path)
