@@ -138,8 +138,9 @@ TEST_F(CarelessDirectory, ARelativeOneLandsBelowTheCurrentDirectoryAndIsRecorded
         << "the registry holds the full path";
     std::vector<StandInRecord> commands = log.RecordsOf(L"Tallyfen.exe");
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_NE(commands[0].commandLine.find(expected + L"\\Tallyfen.exe"), std::wstring::npos)
-        << Narrow(commands[0].commandLine);
+    std::wstring started = commands[0].commandLine;  // the install commands use the slash form
+    std::replace(started.begin(), started.end(), L'/', L'\\');
+    EXPECT_EQ(started.find(L"\"" + expected + L"\\Tallyfen.exe\""), 0u) << Narrow(started);
     RemoveTree(std::wstring(kWorkFolder) + L"\\rel");
 }
 

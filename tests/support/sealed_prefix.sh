@@ -12,6 +12,7 @@
 set -eu
 action=$1
 prefix=$2
+case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 folder=zksealed
@@ -29,8 +30,10 @@ seal() {
     done
 }
 
+# Wine adds the serial and parallel ports back at each start; they lead to
+# devices, not to the host's folders. Any drive but C: breaks the seal.
 sealed() {
-    [ "$(ls "$prefix/dosdevices")" = "c:" ] || return 1
+    [ "$(ls "$prefix/dosdevices" | grep -v '^c:$' | grep -c ':')" = 0 ] || return 1
     [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l)" ]
 }
 
