@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/link_check.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -53,6 +54,8 @@ void RemoveContents(const std::wstring& directory, const wchar_t* kept)
             RemoveLink(path);
         else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             DeleteTree(path.c_str());
+        else if (IsLinkItself(path))
+            continue;  // a link shown as a plain file (Wine): deleting it would delete its target
         else
             DeleteFileW(path.c_str());  // in use or denied: the file stays
     } while (FindNextFileW(listing.get(), &entry));

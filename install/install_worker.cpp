@@ -82,12 +82,15 @@ void DeleteStaleFiles(const InstallManifest& m, const std::wstring& nativeInstal
             continue;  // too long for a slot: skipped rather than cut into another path
         if (SameName(entry, kKeptThroughStaleStep))
             continue;
-        if (LinkBelow(nativeInstallDir, Cp936ToWide(ParentOf(entry)))) {
+        // A directory entry that is a link itself is removed as a link by
+        // DeleteTree; a file entry or a folder on the way must not be one.
+        bool isDirectory = entry.back() == '/';
+        if (LinkBelow(nativeInstallDir, Cp936ToWide(isDirectory ? ParentOf(entry) : entry))) {
             TraceSkip("stale-files: through a link, skipped", entry);
             continue;
         }
         std::wstring wide = Cp936ToWide(path);
-        if (entry.back() == '/') {
+        if (isDirectory) {
             if (PathExists(wide))
                 DeleteTree(wide.c_str(), Cp936ToWide(KeptInside(entry)).c_str());
         } else {

@@ -10,7 +10,8 @@ bool RunningUnderWine();
 // Makes link (which must not exist) point to the existing directory target.
 bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target);
 
-// Makes link (which must not exist) a symbolic link to the existing file target.
+// Makes link (which must not exist) a symbolic link to the existing file target
+// (under Wine a link of the host, which Wine shows as the file itself).
 bool MakeFileLink(const std::wstring& link, const std::wstring& target);
 
 // Removes a link made by MakeDirectoryLink or MakeFileLink, leaving its target alone.
