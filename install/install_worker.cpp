@@ -28,7 +28,6 @@ namespace {
 
 constexpr DWORD kPauseAfterDeletions = 1000;
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
-constexpr char kClientFile[] = "zelkor.exe";
 constexpr char kEncoderLibrary[] = "js.dll";
 // What every earlier release left in its folder. Without one of them the
 // folder is somebody else's, and the stale-file step has nothing of ours to clean.
