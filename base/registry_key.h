@@ -26,8 +26,8 @@ public:
 
     // Writes a REG_SZ value: the text and one terminating zero unit.
     LONG SetString(const wchar_t* name, const std::wstring& data);
-    // Reads a value's raw bytes into the buffer; the type is not examined.
-    LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size);
+    // Reads a value's raw bytes into the buffer, and its type when asked for.
+    LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size, DWORD* type = nullptr);
 
     bool IsOpen() const { return key_ != nullptr; }
 

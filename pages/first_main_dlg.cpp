@@ -4,11 +4,12 @@
 
 #include "base/cp936.h"
 #include "base/gdi.h"
+#include "base/install_dir_checks.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "engine/usage_report.h"
+#include "manifest/install_dir_context.h"
 #include "pages/common_dlg.h"
-#include "pages/install_dir_checks.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
@@ -233,7 +234,9 @@ void FirstMainDlg::QuickInstall()
     }
     const std::string dir = CurrentInstallDir();
     const std::wstring wide = Cp936ToWide(dir);
-    if (dir.empty() || !IsAcceptableInstallDir(g_manifest, dir) || !CreateParentDirectories(wide.c_str())) {
+    // The command line's directory checks come before anything is created.
+    const bool safe = CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None;
+    if (dir.empty() || !safe || !CreateParentDirectories(wide.c_str())) {
         ShowMessage(kMainDirMissing);
         return;
     }

@@ -4,11 +4,12 @@
 #include <shlwapi.h>
 
 #include "base/cp936.h"
+#include "base/install_dir_checks.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
+#include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
 #include "pages/common_dlg.h"
-#include "pages/install_dir_checks.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
@@ -199,7 +200,7 @@ bool SecondMainDlg::OverwriteAccepted(const std::wstring& typed)
 // root or a system folder would let the stale-file step loose on them.
 bool SecondMainDlg::DirectoryCreatable(const std::wstring& typed, const std::string& dir)
 {
-    return StartsWithDriveAndBackslash(dir) && IsAcceptableInstallDir(g_manifest, dir) &&
+    return StartsWithDriveAndBackslash(dir) && CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None &&
            CreateParentDirectories(typed.c_str()) && !dir.empty();
 }
 

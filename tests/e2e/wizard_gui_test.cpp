@@ -328,7 +328,7 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
         {L"root, button", false, L"C:\\", kDirMissingCustom, false, true},
         {L"root, Enter", true, L"C:\\", kDirMissingCustom, false, true},
         {L"no drive, button", false, L"relative\\dir", kDirMissingCustom, false},
-        {L"system folder, Enter", true, L"C:\\windows\\zelkor", kDirMissingCustom, false},
+        {L"system folder, Enter", true, L"C:\\windows", kDirMissingCustom, false, true},
     };
     int shots = 0;
     for (const RouteCase& c : cases) {
