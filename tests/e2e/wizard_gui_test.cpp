@@ -319,7 +319,9 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
         {L"bar, button", false, L"\\b1\\a|b", kIllegalButton, false},
         {L"bar, Enter", true, L"\\e1\\a|b", kIllegalEnter, true},  // Enter creates the folders first
         {L"star, button", false, L"\\b2\\a*b", kIllegalButton, false},
-        {L"quote, Enter", true, L"\\e2\\a\"b", kIllegalEnter, true},
+        // a double quote would end the quoting of the commands built from the directory:
+        // the directory check refuses it before the Enter key creates anything
+        {L"quote, Enter", true, L"\\e2\\a\"b", kDirMissingCustom, false},
         // a character code page 936 lacks becomes '?': the button refuses before creating anything ...
         {L"unrepresentable, button", false, L"\\b3\\x\u0e01y\\z", kIllegalButton, false},
         // ... the Enter key creates the typed folders first
