@@ -62,7 +62,7 @@ else
         --gtest_filter='*QuickInstall*:*CustomPageRoutes*:*ExistingFolder*:*QuittingFromEitherPage*' --gtest_brief=1
     echo "wizard runs: exit code $?"
     set -e
-    montage -label '%t' -geometry '+8+8' -tile 3x -background '#dddddd' "$shots"/wizard_*.png "$shots/contact_sheet.png"
+    montage -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -label '%t' -geometry '+8+8' -tile 3x -background '#dddddd' "$shots"/wizard_*.png "$shots/contact_sheet.png"
     echo "Screenshots and contact sheet: $shots"
     ls "$shots"
 fi
