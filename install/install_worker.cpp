@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/com.h"
 #include "base/cp936.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
@@ -22,6 +23,7 @@ std::atomic<bool> InstallDone{false};
 
 namespace {
 
+// Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
 
@@ -44,13 +46,15 @@ void DeleteStaleFiles(const InstallManifest& m)
 
 void ExtractPayload(const InstallManifest& m)
 {
+    DirectoryMaker directories;  // each directory is looked at once, not again for every file in it
     for (int i = 0; i < m.PayloadCount; ++i) {
         std::string path;
         if (!JoinInstallPath(m.InstallDir, m.PayloadNames[i], path))
             continue;
         std::wstring wide = Cp936ToWide(path);
-        CreateParentDirectories(wide.c_str());  // a failure is logged there; the write then fails too
-        PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str());
+        directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
+        if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str()))
+            TraceFailure(L"payload", wide, GetLastError());  // the file keeps its old content, or stays missing
     }
 }
 
@@ -97,17 +101,24 @@ void RunInstall(InstallManifest& m, bool allowShortcuts)
     RestoreBackslashes(m.InstallDir);
     TraceStep(L"uninstall-data");
     WriteUninstallData(m, nativeInstallDir);
-    TraceStep(L"program-group");
-    ProgramGroupShortcuts(m);
-    TraceStep(L"registry");
-    RegisterUninstallEntry(m);
-    TraceStep(L"sub-sales-id");
-    SubSalesIdWriter(nativeInstallDir);
-    if (m.CreateShortcuts && allowShortcuts) {
-        TraceStep(L"shortcuts");
-        OldDesktopShortcutRemoval(m);
-        DesktopAndTaskbarShortcuts(m);
-        IconAnimationSetup(m);
+    {
+        // One apartment for all the shell work from here on: each link still
+        // brackets itself with its own initialisation, which now only counts
+        // up and down instead of building the apartment again every time.
+        // The thread leaves COM as it found it.
+        ComApartment shellWork;
+        TraceStep(L"program-group");
+        ProgramGroupShortcuts(m);
+        TraceStep(L"registry");
+        RegisterUninstallEntry(m);
+        TraceStep(L"sub-sales-id");
+        SubSalesIdWriter(nativeInstallDir);
+        if (m.CreateShortcuts && allowShortcuts) {
+            TraceStep(L"shortcuts");
+            OldDesktopShortcutRemoval(m);
+            DesktopAndTaskbarShortcuts(m);
+            IconAnimationSetup(m);
+        }
     }
     TraceStep(L"done");
 }
