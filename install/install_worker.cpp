@@ -101,13 +101,13 @@ void RunInstall(InstallManifest& m, bool allowShortcuts)
     RestoreBackslashes(m.InstallDir);
     TraceStep(L"uninstall-data");
     WriteUninstallData(m, nativeInstallDir);
+    TraceStep(L"program-group");
     {
         // One apartment for all the shell work from here on: each link still
         // brackets itself with its own initialisation, which now only counts
         // up and down instead of building the apartment again every time.
         // The thread leaves COM as it found it.
         ComApartment shellWork;
-        TraceStep(L"program-group");
         ProgramGroupShortcuts(m);
         TraceStep(L"registry");
         RegisterUninstallEntry(m);
