@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <sddl.h>
 
-#include <cstdio>
+#include <cwchar>
 #include <memory>
+#include <string>
 
-#include "base/cp936.h"
 #include "base/run_command.h"
 #include "base/scoped_handle.h"
 #include "engine/payload.h"
@@ -24,30 +24,27 @@ struct LocalFreeDeleter {
 };
 using SecurityDescriptor = std::unique_ptr<void, LocalFreeDeleter>;
 
-std::string TempDirectory()
+// UTF-16 from the system to the start: in the system's ANSI code page the
+// path would be another code page than 936 on most machines, and a user name
+// outside it could not be written at all.
+std::wstring TempDirectory()
 {
-    char path[MAX_PATH];
-    DWORD n = GetTempPathA(MAX_PATH, path);
-    return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string();
-}
-
-// The tool's path quoted, so a temporary directory with spaces still names one file.
-std::string ReportCommandLine(const std::string& toolPath, const std::string& argument)
-{
-    return "\"" + toolPath + "\" " + argument;
+    wchar_t path[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
 // The temporary directory (ending in '\\'), "Ver" and the number in hexadecimal.
-std::string ReportFolderName(const std::string& tempDirectory, unsigned number)
+std::wstring ReportFolderName(const std::wstring& tempDirectory, unsigned number)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "Ver%X", number);
+    wchar_t name[16];
+    swprintf(name, 16, L"Ver%X", number);
     return tempDirectory + name;
 }
 
 // A fresh folder for one report, made here and now with the restricted access
 // list; empty when none could be made.
-std::string CreateReportFolder(const std::string& tempDirectory)
+std::wstring CreateReportFolder(const std::wstring& tempDirectory)
 {
     PSECURITY_DESCRIPTOR raw = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kReportFolderSecurity, SDDL_REVISION_1, &raw, nullptr))
@@ -57,8 +54,8 @@ std::string CreateReportFolder(const std::string& tempDirectory)
 
     unsigned number = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (unsigned attempt = 0; attempt < kFolderAttempts; ++attempt, ++number) {
-        std::string path = ReportFolderName(tempDirectory, number);
-        if (CreateDirectoryA(path.c_str(), &security))
+        std::wstring path = ReportFolderName(tempDirectory, number);
+        if (CreateDirectoryW(path.c_str(), &security))
             return path;
         // A name that is taken, by anybody, is never used: only a folder made here is fresh.
         if (GetLastError() != ERROR_ALREADY_EXISTS)
@@ -70,34 +67,34 @@ std::string CreateReportFolder(const std::string& tempDirectory)
 // Held open without delete sharing while the report is written and started,
 // the folder cannot be renamed away and replaced by someone else's, which the
 // user's rights on the temporary directory would otherwise allow.
-HANDLE HoldFolder(const std::string& path)
+HANDLE HoldFolder(const std::wstring& path)
 {
-    return CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-void DeleteAtNextStart(const std::string& path)
+void DeleteAtNextStart(const std::wstring& path)
 {
     // Refused without administrator rights: the copy then stays until someone removes it.
-    MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 }  // namespace
 
 void SendUsageReport(const char* argument)
 {
-    std::string tempDirectory = TempDirectory();
-    std::string folder = tempDirectory.empty() ? std::string() : CreateReportFolder(tempDirectory);
+    std::wstring tempDirectory = TempDirectory();
+    std::wstring folder = tempDirectory.empty() ? std::wstring() : CreateReportFolder(tempDirectory);
     if (folder.empty())
         return;  // the report is lost rather than run from a place others can change
     ScopedHandle held(HoldFolder(folder));
-    char tool[MAX_PATH];
-    bool copied = held.valid() && GetTempFileNameA(folder.c_str(), "Ver", 0, tool) != 0;
+    wchar_t tool[MAX_PATH];
+    bool copied = held.valid() && GetTempFileNameW(folder.c_str(), L"Ver", 0, tool) != 0;
     if (copied) {
-        PayloadWriter(kReportToolId, kReportToolType, Cp936ToWide(tool).c_str());  // an empty copy fails to start
+        PayloadWriter(kReportToolId, kReportToolType, tool);  // an empty copy fails to start
         DeleteAtNextStart(tool);
     }
     DeleteAtNextStart(folder);  // after its file: deletions at start run in the order they were asked for
     if (copied)
-        RunCommandNarrow(ReportCommandLine(tool, argument).c_str());
+        RunCommandNarrow(tool, argument);
 }
