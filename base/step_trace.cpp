@@ -4,13 +4,43 @@
 
 #include <cwchar>
 
-void TraceStep(const wchar_t* step)
+namespace {
+
+double SecondsSinceBoot()
 {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
-    wchar_t line[160];
-    std::swprintf(line, 160, L"zelkor-install %.6f %ls\n",
-                  static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart), step);
-    OutputDebugStringW(line);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Trace(const std::wstring& text)
+{
+    OutputDebugStringW(StepTraceLine(SecondsSinceBoot(), text).c_str());
+}
+
+}  // namespace
+
+std::wstring StepTraceLine(double seconds, const std::wstring& text)
+{
+    wchar_t stamp[32];
+    std::swprintf(stamp, 32, L"%.6f", seconds);
+    return L"zelkor-install " + std::wstring(stamp) + L" " + text + L"\n";
+}
+
+std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error)
+{
+    wchar_t code[16];
+    std::swprintf(code, 16, error < 0x10000 ? L"%lu" : L"0x%08lX", error);
+    return std::wstring(what) + L" failed " + detail + L" error " + code;
+}
+
+void TraceStep(const wchar_t* step)
+{
+    Trace(step);
+}
+
+void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long error)
+{
+    Trace(FailureTraceText(what, detail, error));
 }

@@ -1,5 +1,21 @@
 #pragma once
 // One line per install step to the debugger output, with a high-resolution
-// timestamp, so a slow install can be split into its steps:
+// timestamp, so a slow install can be split into its steps, and one line
+// beside them for each thing the install could not do, so a failed install
+// shows what went wrong and not only how long each step took:
 //   "zelkor-install <seconds since boot, 6 decimals> <step>"
+//   "zelkor-install <seconds> <what> failed <detail> error <n>"
+// install.log is not touched: its format is read by others.
+#include <string>
+
 void TraceStep(const wchar_t* step);
+// what: the kind of thing ("payload", "shortcut", "registry", "sub-sales-id");
+// detail: which one (a path, a key and value name); error: the code the failed
+// call gave (a Win32 error code or an HRESULT).
+void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long error);
+
+// Every trace line, as it goes out, ending in "\n".
+std::wstring StepTraceLine(double seconds, const std::wstring& text);
+// "<what> failed <detail> error <n>": Win32 error codes (below 0x10000) in
+// decimal, HRESULTs in hexadecimal ("0x80070005"), as Windows' tools show them.
+std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error);
