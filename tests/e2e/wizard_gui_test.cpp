@@ -144,8 +144,9 @@ protected:
     }
     static void MovePointerAway() { MovePointer({1200, 1000}); }
 
-    // Starts the wizard and waits for its main page to be opaque.
-    HWND OpenMainPage()
+    // Starts the wizard and waits for its main page to be opaque; the
+    // listener, when given, is registered there.
+    HWND OpenMainPage(const ProgressListener* listener = nullptr)
     {
         wizard_ = std::make_unique<Wizard>();
         if (!wizard_->Started())
@@ -153,6 +154,8 @@ protected:
         HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
         if (main && !WaitOpaque(main))
             return nullptr;
+        if (main && listener)
+            PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener->Window()), 0);
         return main;
     }
 
@@ -190,9 +193,8 @@ protected:
 TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
 {
     ProgressListener listener;
-    HWND main = OpenMainPage();
+    HWND main = OpenMainPage(&listener);
     ASSERT_NE(main, nullptr);
-    PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
     PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);  // twice: one entry
     {
         ScreenPixels shot = Shoot(main, L"wizard_main.png");
@@ -491,9 +493,8 @@ TEST_F(WizardTest, QuittingFromEitherPage)
     // Main page: close button, "continue" keeps it; WM_CLOSE, "quit" ends it.
     {
         ProgressListener listener;
-        HWND main = OpenMainPage();
+        HWND main = OpenMainPage(&listener);
         ASSERT_NE(main, nullptr);
-        PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
         Click(main, 2002);
         HWND quit = WaitForQuitDialog();
         ASSERT_NE(quit, nullptr);
@@ -520,9 +521,8 @@ TEST_F(WizardTest, QuittingFromEitherPage)
     // Custom page: WM_CLOSE, "continue", then the close button, "quit".
     {
         ProgressListener listener;
-        HWND main = OpenMainPage();
+        HWND main = OpenMainPage(&listener);
         ASSERT_NE(main, nullptr);
-        PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
         HWND custom = OpenCustomPage(main);
         ASSERT_NE(custom, nullptr);
         PostMessageW(custom, WM_CLOSE, 0, 0);
@@ -685,9 +685,8 @@ TEST_F(WizardTest, MainPageAsksAtStartAndAsksTheClientToClose)
 TEST_F(WizardTest, DecliningAtQuickInstallSendsTheCancelReportAndEnds)
 {
     ProgressListener listener;
-    HWND main = OpenMainPage();
+    HWND main = OpenMainPage(&listener);
     ASSERT_NE(main, nullptr);
-    PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
     Client client;  // started after the main page: asked again at the install
     ASSERT_TRUE(client.Ready());
     Click(main, 2000);
@@ -702,9 +701,8 @@ TEST_F(WizardTest, DecliningAtQuickInstallSendsTheCancelReportAndEnds)
 TEST_F(WizardTest, CustomPageEndsTheClientProcessOrOnlyBroadcastsWhenDeclined)
 {
     ProgressListener listener;
-    HWND main = OpenMainPage();
+    HWND main = OpenMainPage(&listener);
     ASSERT_NE(main, nullptr);
-    PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
     HWND custom = OpenCustomPage(main);
     ASSERT_NE(custom, nullptr);
     SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the question: nothing installed
