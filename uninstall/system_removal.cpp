@@ -1,0 +1,137 @@
+#include "uninstall/system_removal.h"
+
+#include <shlobj.h>
+
+#include "engine/cp936.h"
+#include "system/com.h"
+#include "system/path_exists.h"
+#include "system/product_links.h"
+#include "system/registry.h"
+#include "system/registry_key.h"
+#include "system/shell_folder.h"
+#include "system/taskbar_pin.h"
+#include "system/uninstall_entry.h"
+#include "uninstall/file_removal.h"
+#include "uninstall/install_dir_check.h"
+
+namespace {
+
+std::wstring MachineKeyName(const std::wstring& path)
+{
+    return L"HKLM\\" + path;
+}
+
+// The value's text; empty when the value or its key is missing or unreadable.
+std::wstring ReadMachineString(const std::wstring& keyPath, const wchar_t* name)
+{
+    RegistryKey key;
+    std::wstring text;
+    if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS)
+        key.QueryString(name, text);
+    return text;
+}
+
+bool MachineKeyExists(const std::wstring& keyPath)
+{
+    RegistryKey key;
+    return key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+}
+
+void DeleteOwnedKey(const std::wstring& keyPath, bool owned, RemovalLedger& ledger)
+{
+    if (!MachineKeyExists(keyPath))
+        return;
+    if (!owned) {
+        ledger.Left(MachineKeyName(keyPath), L"names another install directory");
+        return;
+    }
+    LONG result = DeleteRegistryTree(HKEY_LOCAL_MACHINE, keyPath);
+    if (result == ERROR_SUCCESS)
+        ledger.Removed(MachineKeyName(keyPath));
+    else
+        ledger.Failed(MachineKeyName(keyPath), L"error " + std::to_wstring(result));
+}
+
+void RemoveRootWhenEmpty(const std::wstring& keyPath, RemovalLedger& ledger)
+{
+    DWORD subkeys = 0, values = 0;
+    {
+        RegistryKey key;
+        if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
+            key.CountEntries(subkeys, values) != ERROR_SUCCESS)
+            return;
+    }
+    if (subkeys != 0 || values != 0) {
+        ledger.Left(MachineKeyName(keyPath), L"holds other keys or values");
+        return;
+    }
+    LONG result = DeleteRegistryKey(HKEY_LOCAL_MACHINE, keyPath);
+    if (result == ERROR_SUCCESS)
+        ledger.Removed(MachineKeyName(keyPath));
+    else
+        ledger.Failed(MachineKeyName(keyPath), L"error " + std::to_wstring(result));
+}
+
+void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
+{
+    const std::wstring item = MachineKeyName(kRunKey) + kRunValueName;
+    RegistryKey run;
+    std::wstring value;
+    if (run.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE) != ERROR_SUCCESS ||
+        run.QueryString(kRunValueName, value) != ERROR_SUCCESS)
+        return;
+    if (!RunValuePointsInto(value, installDir)) {
+        ledger.Left(item, L"starts " + value);
+        return;
+    }
+    LONG result = run.DeleteValue(kRunValueName);
+    if (result == ERROR_SUCCESS)
+        ledger.Removed(item);
+    else
+        ledger.Failed(item, L"error " + std::to_wstring(result));
+}
+
+void RemoveLink(const std::wstring& link, bool unpin, RemovalLedger& ledger)
+{
+    if (link.empty() || !PathExists(link))
+        return;
+    if (unpin)
+        RunShellVerb(L"taskbarunpin", link);
+    RemoveFileOrSchedule(link, ledger);
+}
+
+}  // namespace
+
+void RemoveProductLinks(const InstallManifest& m, RemovalLedger& ledger)
+{
+    ComApartment com;
+    const ProductLinkPaths links =
+        ProductLinks(m, SpecialFolderPath(CSIDL_COMMON_PROGRAMS), SpecialFolderPath(CSIDL_APPDATA),
+                     SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY));
+    DWORD major = 0;
+    bool versionKnown = QueryWindowsMajorVersion(major);
+    // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
+    bool unpin = ShouldRunPinVerb(versionKnown, major);
+    RemoveLink(links.quickLaunch, unpin, ledger);
+    RemoveLink(links.pinned, unpin, ledger);
+    RemoveLink(links.desktop, false, ledger);
+    for (const std::wstring* link : {&links.client, &links.repairTool, &links.uninstaller})
+        RemoveLink(*link, false, ledger);
+    if (!links.group.empty() && FolderExists(links.group))
+        RemoveFolderIfEmpty(links.group, ledger);
+}
+
+void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
+{
+    const std::wstring dir = NormalPath(installDir);
+    const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
+    std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
+    DeleteOwnedKey(uninstallKey, location.empty() || (IsSameOrInside(location, dir) && location.size() == dir.size()),
+                   ledger);
+
+    std::wstring client = ReadMachineString(kVendorKey, L"path");
+    DeleteOwnedKey(kVendorKey, client.empty() || RunValuePointsInto(client, dir), ledger);
+    RemoveRootWhenEmpty(kVendorRootKey, ledger);
+
+    RemoveRunValue(dir, ledger);
+}
