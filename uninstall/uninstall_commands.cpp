@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "engine/cp936.h"
+#include "engine/uninstall_data.h"
 #include "system/uninstall_file_head.h"
 
 namespace {
-
-constexpr size_t kLineBytes = 128;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -33,8 +32,9 @@ bool NamesPayloadProgram(const std::string& line, const InstallManifest& m)
 std::vector<std::string> UninstallDataLines(const std::string& datBytes)
 {
     std::vector<std::string> lines;
-    for (size_t offset = kUninstallFileHeadBytes; offset < datBytes.size(); offset += kLineBytes) {
-        std::string field = datBytes.substr(offset, kLineBytes);
+    for (size_t offset = kUninstallFileHeadBytes; offset + kUninstallLineFieldBytes <= datBytes.size();
+         offset += kUninstallLineFieldBytes) {
+        std::string field = datBytes.substr(offset, kUninstallLineFieldBytes);
         lines.push_back(field.substr(0, field.find('\0')));
     }
     return lines;
@@ -47,7 +47,7 @@ std::vector<std::string> UninstallCommandsToRun(const std::string& datBytes, con
     const std::vector<std::string> carried = UninstallDataLines(datBytes);
     std::vector<std::string> commands;
     for (int32_t i = 0; i < m.UninstallLineCount; ++i) {
-        std::string line = std::string(m.UninstallLines[i]).substr(0, kLineBytes);
+        std::string line = std::string(m.UninstallLines[i]).substr(0, kUninstallLineFieldBytes);
         if (std::find(carried.begin(), carried.end(), line) != carried.end() && NamesPayloadProgram(line, m))
             commands.push_back(line);
     }

@@ -9,7 +9,7 @@
 #include "entry/install_manifest.h"
 
 // The 128-byte line fields after the 192-byte head, each to its first zero
-// byte; a field the bytes end inside is cut where they end.
+// byte; a field the bytes end inside is incomplete and left out.
 std::vector<std::string> UninstallDataLines(const std::string& datBytes);
 
 // The edition's uninstall lines (in the edition's order) that uninstall.dat
