@@ -27,3 +27,18 @@ bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, cons
     link->SetShowCmd(SW_SHOWNORMAL);
     return SUCCEEDED(file->Save(linkPath.c_str(), TRUE));
 }
+
+std::wstring ShortcutTarget(const std::wstring& linkPath)
+{
+    ComApartment com;
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive())))
+        return {};
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())) || FAILED(file->Load(linkPath.c_str(), STGM_READ)))
+        return {};
+    wchar_t target[MAX_PATH] = L"";
+    if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)))
+        return {};
+    return target;
+}

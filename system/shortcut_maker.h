@@ -14,3 +14,7 @@ std::wstring ShortcutWorkingDirectory(const std::wstring& target);
 // normal window. Brackets its shell work with its own COM initialisation.
 // False when the target is too long or the link could not be saved.
 bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, const wchar_t* arguments);
+
+// The target path stored in the link file, read without resolving it (no
+// search for a moved target); empty when the file cannot be read as a link.
+std::wstring ShortcutTarget(const std::wstring& linkPath);

@@ -100,7 +100,7 @@ std::wstring RunValueProgram(const std::wstring& value)
     return value;
 }
 
-bool RunValuePointsInto(const std::wstring& value, const std::wstring& installDir)
+bool StartsProgramInside(const std::wstring& value, const std::wstring& installDir)
 {
     std::wstring program = NormalPath(RunValueProgram(value));
     std::wstring dir = NormalPath(installDir);

@@ -28,5 +28,6 @@ std::wstring InstallDirRefusal(const std::wstring& dir, const std::vector<Protec
 // or, unquoted, the text up to and including its first ".exe" (else the whole value).
 std::wstring RunValueProgram(const std::wstring& value);
 
-// Whether the Run value starts a program inside the install directory.
-bool RunValuePointsInto(const std::wstring& value, const std::wstring& installDir);
+// Whether the Run value (or a link's or the product key's path) starts a
+// program inside the install directory.
+bool StartsProgramInside(const std::wstring& value, const std::wstring& installDir);

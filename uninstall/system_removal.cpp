@@ -9,6 +9,7 @@
 #include "system/registry.h"
 #include "system/registry_key.h"
 #include "system/shell_folder.h"
+#include "system/shortcut_maker.h"
 #include "system/taskbar_pin.h"
 #include "system/uninstall_entry.h"
 #include "uninstall/file_removal.h"
@@ -80,7 +81,7 @@ void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
     if (run.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE) != ERROR_SUCCESS ||
         run.QueryString(kRunValueName, value) != ERROR_SUCCESS)
         return;
-    if (!RunValuePointsInto(value, installDir)) {
+    if (!StartsProgramInside(value, installDir)) {
         ledger.Left(item, L"starts " + value);
         return;
     }
@@ -91,10 +92,17 @@ void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
         ledger.Failed(item, L"error " + std::to_wstring(result));
 }
 
-void RemoveLink(const std::wstring& link, bool unpin, RemovalLedger& ledger)
+// A link of the product's name that starts a program elsewhere belongs to
+// another install of the product (a later one, in another folder): it stays.
+void RemoveLink(const std::wstring& link, const std::wstring& installDir, bool unpin, RemovalLedger& ledger)
 {
     if (link.empty() || !PathExists(link))
         return;
+    std::wstring target = ShortcutTarget(link);
+    if (!target.empty() && !StartsProgramInside(target, installDir)) {
+        ledger.Left(link, L"starts " + target);
+        return;
+    }
     if (unpin)
         RunShellVerb(L"taskbarunpin", link);
     RemoveFileOrSchedule(link, ledger);
@@ -102,7 +110,7 @@ void RemoveLink(const std::wstring& link, bool unpin, RemovalLedger& ledger)
 
 }  // namespace
 
-void RemoveProductLinks(const InstallManifest& m, RemovalLedger& ledger)
+void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
 {
     ComApartment com;
     const ProductLinkPaths links =
@@ -112,11 +120,12 @@ void RemoveProductLinks(const InstallManifest& m, RemovalLedger& ledger)
     bool versionKnown = QueryWindowsMajorVersion(major);
     // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
     bool unpin = ShouldRunPinVerb(versionKnown, major);
-    RemoveLink(links.quickLaunch, unpin, ledger);
-    RemoveLink(links.pinned, unpin, ledger);
-    RemoveLink(links.desktop, false, ledger);
+    const std::wstring dir = NormalPath(installDir);
+    RemoveLink(links.quickLaunch, dir, unpin, ledger);
+    RemoveLink(links.pinned, dir, unpin, ledger);
+    RemoveLink(links.desktop, dir, false, ledger);
     for (const std::wstring* link : {&links.client, &links.repairTool, &links.uninstaller})
-        RemoveLink(*link, false, ledger);
+        RemoveLink(*link, dir, false, ledger);
     if (!links.group.empty() && FolderExists(links.group))
         RemoveFolderIfEmpty(links.group, ledger);
 }
@@ -130,7 +139,7 @@ void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& install
                    ledger);
 
     std::wstring client = ReadMachineString(kVendorKey, L"path");
-    DeleteOwnedKey(kVendorKey, client.empty() || RunValuePointsInto(client, dir), ledger);
+    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramInside(client, dir), ledger);
     RemoveRootWhenEmpty(kVendorRootKey, ledger);
 
     RemoveRunValue(dir, ledger);

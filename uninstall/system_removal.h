@@ -9,8 +9,10 @@
 #include "uninstall/removal_ledger.h"
 
 // The Start-menu group and its three links, the Quick Launch, pinned-taskbar
-// and desktop links; pinned links are unpinned first where the installer pins.
-void RemoveProductLinks(const InstallManifest& m, RemovalLedger& ledger);
+// and desktop links, each while it starts a program in the install directory
+// (or its target cannot be read); pinned links are unpinned first where the
+// installer pins.
+void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
 
 // The uninstall entry (when its "InstallLocation" is this directory or
 // missing), the product key "SOFTWARE\\dorvi\\zelkor" (when its "path" lies in

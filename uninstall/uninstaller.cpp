@@ -109,7 +109,7 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
     ledger.Step(L"files");
     RemoveInstalledFiles(installDir, InstalledFiles(m), selfFile, ledger);
     ledger.Step(L"links");
-    RemoveProductLinks(m, ledger);
+    RemoveProductLinks(m, installDir, ledger);
     ledger.Step(L"registry");
     RemoveRegistryEntries(m, installDir, ledger);
 

@@ -11,7 +11,9 @@ namespace testing_support {
 
 using MachineSnapshot = std::set<std::wstring>;
 
-// Folders in skipFolders (and what is below them) are left out: the test's own.
+// Folders in skipFolders (and what is below them) are left out: the test's
+// own. Under Wine the registry is read in Wine's own text form, saved into
+// the first of them.
 MachineSnapshot TakeMachineSnapshot(const std::vector<std::wstring>& skipFolders);
 
 // Lines of `after` missing from `before`, each marked "+ ", and the reverse, marked "- ".

@@ -102,9 +102,16 @@ class Uninstall : public testing::Test {
 protected:
     void SetUp() override
     {
-        // Where the installer, the uninstaller's copies and the stand-ins write what they are not asked to.
         CreateDirectoryW(L"C:\\zktest", nullptr);
-        ProductShortcutPaths();  // the shell's folders exist on any machine before an install
+        // What every Windows desktop has before any install, and a fresh Wine
+        // prefix makes only when first asked: the shell's folders, the 32-bit
+        // view's Run and Uninstall keys, and the desktop with its display
+        // settings (written when the first window appears).
+        ProductShortcutPaths();
+        CreateMachineKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+        CreateMachineKey(kRunKey);
+        DestroyWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        Sleep(1000);
         temp_ = ShellFolderOfTemp();
     }
 
@@ -158,9 +165,10 @@ protected:
     // pending-deletion entries.
     bool Allowed(const std::wstring& difference) const
     {
-        if (StartsWithIgnoringCase(difference, L"+ file C:\\Windows\\install.log "))
+        if (StartsWithIgnoringCase(difference.substr(1), L" file C:\\Windows\\install.log "))
             return true;
-        if (difference.find(L"Session Manager\\[PendingFileRenameOperations]") != std::wstring::npos)
+        if (difference.find(L"Session Manager\\") != std::wstring::npos &&
+            difference.find(L"PendingFileRenameOperations") != std::wstring::npos)
             return true;
         for (const wchar_t* prefix : {L"\\Ver", L"\\Uni"})
             for (const wchar_t* kind : {L"+ file ", L"+ folder "})
@@ -377,6 +385,100 @@ TEST_F(Uninstall, SecondRunAndRunAfterTheFolderWasDeletedByHandEndCleanly)
     TracedRun afterHand = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(afterHand.exitCode, 0);
     EXPECT_FALSE(TracedItems(afterHand, kTrace, L"removed").empty());
+    ExpectNothingOfTheProductRegistered();
+}
+
+// The uninstaller's message dialog, found by the installer's message-dialog marker.
+HWND AwaitMessageDialog(DWORD timeoutMs = 20000)
+{
+    struct Search {
+        static BOOL CALLBACK Visit(HWND window, LPARAM found)
+        {
+            if (GetPropW(window, L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}") != window)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+    };
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+        HWND found = nullptr;
+        EnumWindows(Search::Visit, reinterpret_cast<LPARAM>(&found));
+        if (found)
+            return found;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// What a skinned button does when clicked: it tells its dialog its id.
+void Click(HWND dialog, UINT buttonId)
+{
+    PostMessageW(dialog, WM_LBUTTONUP, 0, buttonId);
+}
+
+bool DialogHasButtons(HWND dialog, std::vector<std::wstring> names)
+{
+    std::vector<std::wstring> found;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = L"";
+        GetWindowTextW(child, name, 64);
+        if (GetDlgCtrlID(child) == 1 || GetDlgCtrlID(child) == 2)
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    return found == names;
+}
+
+// Started without arguments, as "Programs and Features" starts it: the
+// question first ("quit" cancels with nothing removed), then, after
+// "continue", the uninstall and a one-button notice.
+TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
+{
+    const std::wstring dir = L"C:\\zktest\\windowed";
+    Install(dir);
+    const std::wstring command = MachineText(UninstallKey(kProductName), L"UninstallString");
+    ASSERT_EQ(command, L"\"" + dir + L"\\Uninstall.exe\"");
+
+    auto start = [&command]() {
+        std::vector<wchar_t> line(command.begin(), command.end());
+        line.push_back(L'\0');
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+        CloseHandle(started.hThread);
+        return started.hProcess;
+    };
+    auto exitCode = [](HANDLE process) {
+        DWORD code = 0;
+        EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+        GetExitCodeProcess(process, &code);
+        CloseHandle(process);
+        return static_cast<long>(code);
+    };
+
+    HANDLE declined = start();
+    HWND question = AwaitMessageDialog();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(DialogHasButtons(question, {L"continue", L"quit"}));
+    Click(question, 2);
+    EXPECT_EQ(exitCode(declined), 1602);
+    EXPECT_TRUE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+
+    HANDLE accepted = start();
+    question = AwaitMessageDialog();
+    ASSERT_NE(question, nullptr);
+    Click(question, 1);
+    EXPECT_EQ(exitCode(accepted), 0);
+    HWND notice = AwaitMessageDialog();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(DialogHasButtons(notice, {L"continue"}));
+    Click(notice, 1);
+    for (int waited = 0; DirectoryExists(dir) && waited < 20000; waited += 100)
+        Sleep(100);
+    EXPECT_FALSE(DirectoryExists(dir));
     ExpectNothingOfTheProductRegistered();
 }
 

@@ -9,8 +9,8 @@
 # is a link to C:\zkfixture\outside (Wine cannot make one from inside).
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-template=$1
-prefix=$2
+template=$(realpath -m "$1")
+prefix=$(realpath -m "$2")
 program=$3
 shift 3
 
@@ -19,11 +19,10 @@ WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 rm -rf "$prefix"
 cp -a "$template" "$prefix"
 rm -f "$prefix/dosdevices/z:"
-for link in "$prefix"/drive_c/users/*/*; do
-    if [ -L "$link" ]; then
-        rm "$link"
-        mkdir "$link"
-    fi
+# Desktop, Documents, Templates ... link to the host's home, at any depth.
+find "$prefix/drive_c/users" -type l | while read -r link; do
+    rm "$link"
+    mkdir "$link"
 done
 mkdir -p "$prefix/drive_c/zktools" "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked"
 ln -s "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked/data"

@@ -167,7 +167,7 @@ TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
         {L"\"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RunValuePointsInto(c.value, dir), c.ours) << c.value;
+        EXPECT_EQ(StartsProgramInside(c.value, dir), c.ours) << c.value;
 }
 
 TEST(UninstallRun, ArgumentsAreASilentSwitchAndAtMostOneDirectory)
