@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/step_trace.h"
-#include "entry/install_manifest.h"
+#include "base/step_trace.h"
+#include "manifest/install_manifest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/scoped_handle.h"
+#include "base/scoped_handle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/install_log.h"
+#include "base/install_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string ExpandedTemplate(const std::string& text, const EnvironmentLookup& e
     if (!EndsWithSeparator(value, '\\'))
         value += '\\';
     std::string expanded = value + subPath;
-    return expanded.size() <= kMaxDirText ? expanded : kFallbackInstallDir;
+    return expanded.size() <= kMaxSlotText ? expanded : kFallbackInstallDir;
 }
 
 std::string EnvironmentValue(const std::string& name)
@@ -61,7 +61,7 @@ std::string ResolvedInstallDir(const std::string& text, const EnvironmentLookup&
     bool hasDrive = dir.size() >= 2 && dir[1] == ':';
     if (!hasDrive && !currentDirectory.empty()) {
         std::string anchored = currentDirectory + "\\" + dir;
-        if (anchored.size() <= kMaxDirText)
+        if (anchored.size() <= kMaxSlotText)
             dir = anchored;  // otherwise refused: the text stays relative to the current directory
     }
     return dir;
@@ -93,17 +93,6 @@ std::string BackslashFormOf(const std::string& text)
     return dir;
 }
 
-std::string SlotText(const Slot& slot)
-{
-    return std::string(slot, strnlen(slot, kMaxDirText));
-}
-
-void StoreSlotText(Slot& slot, const std::string& text)
-{
-    std::memset(slot, 0, kSlotBytes);
-    std::memcpy(slot, text.data(), std::min(text.size(), kMaxDirText));
-}
-
 void ResolveInstallDir(Slot& dir)
 {
     StoreSlotText(dir, ResolvedInstallDir(SlotText(dir), EnvironmentValue, CurrentDirectory()));
@@ -119,8 +108,7 @@ void ReplaceQuestionMarks(char* text)
 std::wstring NormaliseInstallDir(Slot& dir)
 {
     SlashForm form = SlashFormOf(SlotText(dir));
-    if (form.text.size() <= kMaxDirText)
-        StoreSlotText(dir, form.text);
+    StoreSlotText(dir, form.text);
     // A refused slash form leaves every joined path too long: the worker then
     // skips each entry, and nothing lands in a directory that was not asked for.
     return Cp936ToWide(form.native);

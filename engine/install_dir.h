@@ -16,9 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "entry/install_manifest.h"
-
-constexpr size_t kMaxDirText = kSlotBytes - 1;
+#include "base/slot.h"
 
 // Template to real path, from the process environment and current directory.
 void ResolveInstallDir(Slot& dir);
@@ -48,8 +46,3 @@ struct SlashForm {
 SlashForm SlashFormOf(const std::string& text);
 
 std::string BackslashFormOf(const std::string& text);
-
-// The text of a slot (at most 259 bytes) and a text stored into a slot
-// (zero-filled after it); the caller makes sure it fits.
-std::string SlotText(const Slot& slot);
-void StoreSlotText(Slot& slot, const std::string& text);

@@ -1,6 +1,6 @@
 #include "engine/payload.h"
 
-#include "engine/scoped_handle.h"
+#include "base/scoped_handle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-#include "engine/install_log.h"
-#include "engine/scoped_handle.h"
+#include "base/cp936.h"
+#include "base/install_log.h"
+#include "base/scoped_handle.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string Field(const char* text, size_t bytes)
 }
 
 // Opens uninstall.dat afresh and writes the record; false when it cannot be opened.
-bool WriteRecordFile(const std::wstring& path, InstallLog& log)
+bool WriteRecordFile(const std::wstring& path, const std::string& record, InstallLog& log)
 {
     ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -38,8 +38,6 @@ bool WriteRecordFile(const std::wstring& path, InstallLog& log)
     }
     log.Write("create file succeed\n");
 
-    const InstallManifest& m = g_manifest;
-    std::string record = UninstallRecord(m.ShortcutName, m.DisplayName, m.UninstallLines, m.UninstallLineCount);
     DWORD written = 0;
     // A failed write (a full disk) is not reported: the install goes on.
     WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
@@ -58,7 +56,7 @@ std::string UninstallRecord(const char* shortcutName, const char* displayName, c
     return record;
 }
 
-void WriteUninstallData(const std::wstring& nativeInstallDir)
+void WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     InstallLog log = InstallLog::Restart();
     std::wstring path = nativeInstallDir + L"\\uninstall.dat";
@@ -66,7 +64,8 @@ void WriteUninstallData(const std::wstring& nativeInstallDir)
         log.Write("path file exit\n");
         DeleteFileW(path.c_str());  // a failure is left to the open below: it replaces the file or fails
     }
-    if (!WriteRecordFile(path, log))
+    std::string record = UninstallRecord(m.ShortcutName, m.DisplayName, m.UninstallLines, m.UninstallLineCount);
+    if (!WriteRecordFile(path, record, log))
         return;
     Sleep(kPauseAfterUninstallData);
 }

@@ -8,7 +8,7 @@
 // The uninstaller reads it whole; the next installer run reads the first two fields.
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 constexpr size_t kShortcutFieldBytes = 64;
 constexpr size_t kDisplayNameFieldBytes = 128;
@@ -19,4 +19,4 @@ std::string UninstallRecord(const char* shortcutName, const char* displayName, c
 
 // Starts install.log afresh, then writes uninstall.dat into the directory
 // (backslash form, UTF-16); its steps are logged.
-void WriteUninstallData(const std::wstring& nativeInstallDir);
+void WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir);

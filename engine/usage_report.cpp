@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "engine/cp936.h"
-#include "engine/launch.h"
+#include "base/cp936.h"
+#include "base/run_command.h"
+#include "base/scoped_handle.h"
 #include "engine/payload.h"
 #include "engine/private_temp_folder.h"
-#include "engine/scoped_handle.h"
 
 namespace {
 

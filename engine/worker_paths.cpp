@@ -2,17 +2,14 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-
-namespace {
-constexpr size_t kMaxText = 259;
-}
+#include "base/cp936.h"
+#include "base/slot.h"
 
 bool JoinInstallPath(const char* dir, const char* entry, std::string& path)
 {
     if (entry[0] == '/')
         ++entry;
-    if (std::strlen(dir) + std::strlen(entry) > kMaxText)
+    if (std::strlen(dir) + std::strlen(entry) > kMaxSlotText)
         return false;
     path = std::string(dir) + entry;
     return true;
@@ -24,7 +21,7 @@ bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& comma
     std::string program = space ? std::string(entry, space) : std::string(entry);
     std::string line = "\"" + std::string(dir) + program + "\"" + (space ? space : "");
     std::wstring wide = Cp936ToWide(line);
-    if (wide.size() > kMaxText)
+    if (wide.size() > kMaxSlotText)
         return false;
     commandLine = wide;
     return true;

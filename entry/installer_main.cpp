@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "engine/install_dir.h"
-#include "engine/install_worker.h"
 #include "engine/launch.h"
 #include "engine/usage_report.h"
-#include "entry/install_manifest.h"
 #include "entry/run_mode.h"
+#include "install/install_worker.h"
+#include "manifest/install_manifest.h"
 #include "winfx/app_module.h"
 
 namespace {
@@ -32,7 +32,7 @@ int RunSilent(const RunPlan& plan)
     StartInstallWorker(plan.allowShortcuts);
     WaitForInstallDone();
     if (plan.launchClient)
-        LaunchClient(L"zelkor.exe");
+        LaunchClient(m, L"zelkor.exe");
     return kExitCode;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/install_dir.h"
 #include "engine/usage_report.h"
-#include "entry/install_manifest.h"
 #include "entry/installer_main.h"
+#include "manifest/install_manifest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 namespace {
 
@@ -61,10 +61,5 @@ bool DirectoryArgumentToSlot(const wchar_t* argument, Slot& slot)
 {
     if (std::wcschr(argument, L'"'))
         return false;
-    std::string narrow = WideToCp936(argument);
-    if (narrow.size() > kSlotBytes - 1)
-        return false;
-    std::memset(slot, 0, kSlotBytes);
-    std::memcpy(slot, narrow.data(), narrow.size());
-    return true;
+    return StoreSlotText(slot, WideToCp936(argument));
 }

@@ -2,7 +2,7 @@
 // How a run is chosen from the command line, as pure decisions.
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 enum class RunMode { Gui, SilentGivenDirectory, SilentDefaultDirectory };
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "engine/system_library.h"
+#include "base/system_library.h"
 #include "entry/installer_main.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, int showCommand)

@@ -1,5 +1,6 @@
 #include "skin/dialog_look.h"
 
+#include "base/gdi.h"
 #include "skin/image_ids.h"
 
 namespace skin {
@@ -37,9 +38,9 @@ const DialogLookSpec& LookOf(DialogLook look)
 // A region the system refused leaves the window rectangular: nothing to undo.
 void CutCorners(HWND window, const CornerPolygon& corners)
 {
-    HRGN region = CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()), WINDING);
-    if (region && !SetWindowRgn(window, region, FALSE))
-        DeleteObject(region);  // the window did not take ownership
+    GdiObject<HRGN> region(CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()), WINDING));
+    if (region.Get() && SetWindowRgn(window, region.Get(), FALSE))
+        region.Release();  // the window owns it now
 }
 
 }  // namespace skin

@@ -4,6 +4,7 @@
 // opaque) and the click notification to the parent.
 #include <windows.h>
 
+#include "base/gdi.h"
 #include "skin/skin_surface.h"
 #include "winfx/static_window.h"
 
@@ -41,21 +42,6 @@ protected:
 
 private:
     void Show(HDC dc, const SkinSurface& surface, SurfaceCopy copy) const;
-};
-
-// The window's device context for one scope.
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() { ReleaseDC(window_, dc_); }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
 };
 
 }  // namespace skin

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/com.h"
 #include "winfx/app_module.h"
 
 namespace skin {
@@ -33,11 +34,10 @@ public:
     // that cannot be decoded, leaves the image empty.
     void DecodeInto(winfx::Image& image) const
     {
-        IStream* stream = nullptr;
-        if (!copied_ || FAILED(CreateStreamOnHGlobal(block_, FALSE, &stream)))
+        ComPtr<IStream> stream;
+        if (!copied_ || FAILED(CreateStreamOnHGlobal(block_, FALSE, reinterpret_cast<IStream**>(stream.Receive()))))
             return;
-        image.Load(stream);
-        stream->Release();
+        image.Load(stream.get());
     }
 
 private:

@@ -14,12 +14,6 @@ SkinFont::SkinFont(int height, int weight)
 {
 }
 
-SkinFont::~SkinFont()
-{
-    if (font_)
-        DeleteObject(font_);
-}
-
 void DrawSkinText(HDC dc, int x, int y, const wchar_t* text, int fontHeight, COLORREF colour)
 {
     SkinFont font(fontHeight);

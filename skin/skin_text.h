@@ -3,32 +3,18 @@
 // character height) and text drawn with it.
 #include <windows.h>
 
+#include "base/gdi.h"
+
 namespace skin {
 
 class SkinFont {
 public:
     explicit SkinFont(int height, int weight = FW_DONTCARE);
-    ~SkinFont();
-    SkinFont(const SkinFont&) = delete;
-    SkinFont& operator=(const SkinFont&) = delete;
 
-    HFONT Get() const { return font_; }
+    HFONT Get() const { return font_.Get(); }
 
 private:
-    HFONT font_;
-};
-
-// Selects a GDI object into a device context for one scope.
-class ScopedSelection {
-public:
-    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~ScopedSelection() { SelectObject(dc_, previous_); }
-    ScopedSelection(const ScopedSelection&) = delete;
-    ScopedSelection& operator=(const ScopedSelection&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
+    GdiObject<HFONT> font_;
 };
 
 // Draws text at (x, y) in the skin font on a transparent background.

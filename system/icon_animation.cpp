@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include "engine/cp936.h"
-#include "engine/launch.h"
-#include "entry/install_manifest.h"
+#include "base/cp936.h"
+#include "base/run_command.h"
 #include "system/shortcuts.h"
 
 bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
@@ -31,10 +30,10 @@ bool IsSixtyFourBitWindows()
 #endif
 }
 
-void IconAnimationSetup()
+void IconAnimationSetup(const InstallManifest& m)
 {
     std::string commandLine;
-    if (!IconAnimationCommandLine(g_manifest.InstallDir, g_manifest.ShortcutName, IsSixtyFourBitWindows(), commandLine))
+    if (!IconAnimationCommandLine(m.InstallDir, m.ShortcutName, IsSixtyFourBitWindows(), commandLine))
         return;  // too long: not started at all rather than started with a cut path
     std::wstring wide = Cp936ToWide(commandLine);
     RunCommandWide(wide.data());  // its exit status is not examined

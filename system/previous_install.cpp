@@ -2,9 +2,8 @@
 
 #include <shlobj.h>
 
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
-#include "system/registry_key.h"
+#include "base/cp936.h"
+#include "base/registry_key.h"
 #include "system/shell_folder.h"
 #include "system/uninstall_file_head.h"
 
@@ -19,9 +18,9 @@ void OldUninstallEntryRemoval(const std::wstring& nativeInstallDir)
         DeleteRegistryKey(HKEY_LOCAL_MACHINE, key);
 }
 
-void OldDesktopShortcutRemoval()
+void OldDesktopShortcutRemoval(const InstallManifest& m)
 {
-    std::wstring file = ChooseUninstallFile(Cp936ToWide(g_manifest.InstallDir));
+    std::wstring file = ChooseUninstallFile(Cp936ToWide(m.InstallDir));
     if (file.empty())
         return;
     UninstallFileHead head = ReadUninstallFileHead(file);

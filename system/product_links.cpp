@@ -1,6 +1,6 @@
 #include "system/product_links.h"
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // in; a folder the shell could not resolve (empty) gives empty paths.
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 struct ProductLinkPaths {
     std::wstring group;                           // Start-menu folder (all users)

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-#include "engine/install_log.h"
+#include "base/cp936.h"
+#include "base/install_log.h"
+#include "base/registry_key.h"
 #include "system/registry.h"
-#include "system/registry_key.h"
 
 HKEY RootKeyForName(const char* rootName)
 {

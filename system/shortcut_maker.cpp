@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "system/com.h"
+#include "base/com.h"
 
 std::wstring ShortcutWorkingDirectory(const std::wstring& target)
 {

@@ -2,8 +2,10 @@
 // Shell link files (.lnk).
 #include <string>
 
-// A target longer than this is refused: the link would point at a cut path.
-constexpr size_t kMaxShortcutTarget = 259;
+#include "base/slot.h"
+
+// A target longer than a slot's text is refused: the link would point at a cut path.
+constexpr size_t kMaxShortcutTarget = kMaxSlotText;
 
 // The target up to, not including, its last backslash (the whole target when
 // it has none): every shortcut starts in the folder of its target.

@@ -1,9 +1,10 @@
 #pragma once
 // Shell shortcuts, taskbar pins and the icon-animation tool.
+#include "manifest/install_manifest.h"
 
 // Start-menu group (all users): client, network repair tool, uninstaller.
-void ProgramGroupShortcuts();
+void ProgramGroupShortcuts(const InstallManifest& m);
 // Quick Launch, pinned taskbar and common desktop links of the client.
-void DesktopAndTaskbarShortcuts();
+void DesktopAndTaskbarShortcuts(const InstallManifest& m);
 // Runs ZKQuick.exe (ZKQuick64.exe on 64-bit Windows) from the install directory.
-void IconAnimationSetup();
+void IconAnimationSetup(const InstallManifest& m);

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "engine/cp936.h"
-#include "system/path_exists.h"
+#include "base/cp936.h"
+#include "base/path_exists.h"
 
 namespace {
 

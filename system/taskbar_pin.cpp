@@ -3,7 +3,7 @@
 #include <lm.h>
 #include <shellapi.h>
 
-#include "engine/system_library.h"
+#include "base/system_library.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "system/uninstall_entry.h"
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "system/registry.h"
 
 namespace {
@@ -8,11 +8,9 @@ namespace {
 // "Zelkor网络科技股份有限公司"
 constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
 constexpr char kClientFile[] = "\\zelkor.exe";
-constexpr size_t kMaxPathText = kSlotBytes - 1;
-
 bool FitsSlot(const std::string& text)
 {
-    return text.size() <= kMaxPathText;
+    return text.size() <= kMaxSlotText;
 }
 
 std::string Quoted(const std::string& text)
@@ -58,8 +56,8 @@ std::vector<RegistryValue> UninstallEntryValues(const InstallManifest& m, const 
     return values;
 }
 
-void RegisterUninstallEntry()
+void RegisterUninstallEntry(const InstallManifest& m)
 {
-    for (const RegistryValue& v : UninstallEntryValues(g_manifest, kSiteUrl))
+    for (const RegistryValue& v : UninstallEntryValues(m, kSiteUrl))
         RegistryWrite("HKLM", v.keyPath.c_str(), v.name.c_str(), v.data.c_str());
 }

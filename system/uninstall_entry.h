@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // The maker's key with the client's path, and its parent, the maker's root.
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";

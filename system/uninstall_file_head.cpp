@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "engine/cp936.h"
-#include "system/path_exists.h"
+#include "base/cp936.h"
+#include "base/path_exists.h"
 #include "system/registry.h"
 
 namespace {

@@ -42,7 +42,7 @@ def generate(edition, site_url):
         ("kPayloadNames", [r.name for r in edition.payload], "payload name"),
     ]
     out = ["// Generated from the edition data at build time. Do not edit.\n",
-           '#include "install_manifest.h"\n\nnamespace {\n']
+           '#include "manifest/install_manifest.h"\n\nnamespace {\n']
     out += [slot_table(*t) for t in tables]
     out.append("}  // namespace\n\n")
     out.append(f"const char* const kSiteUrl = {c_literal(gbk(site_url, what='site URL'))};\n\n")

@@ -1,6 +1,6 @@
 #include "uninstall/client_close.h"
 
-#include "engine/scoped_handle.h"
+#include "base/scoped_handle.h"
 #include "system/marked_windows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/delete_tree.h"
-#include "engine/scoped_handle.h"
+#include "base/scoped_handle.h"
 #include "uninstall/removal_plan.h"
 
 namespace {

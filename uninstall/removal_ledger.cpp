@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/step_trace.h"
+#include "base/step_trace.h"
 
 namespace {
 

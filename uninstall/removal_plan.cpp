@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 namespace {
 

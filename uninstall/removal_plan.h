@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // Relative paths (backslash form) of every file the install put there: the
 // payload names, the sub-sales ID file and, last, uninstall.dat (while it is

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "engine/private_temp_folder.h"
-#include "engine/scoped_handle.h"
-#include "engine/step_trace.h"
+#include "base/scoped_handle.h"
+#include "base/step_trace.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <shlobj.h>
 
-#include "engine/cp936.h"
-#include "system/com.h"
-#include "system/path_exists.h"
+#include "base/cp936.h"
+#include "base/com.h"
+#include "base/path_exists.h"
 #include "system/product_links.h"
 #include "system/registry.h"
-#include "system/registry_key.h"
+#include "base/registry_key.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/taskbar_pin.h"

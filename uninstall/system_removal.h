@@ -5,7 +5,7 @@
 // still belong to this install directory.
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "uninstall/removal_ledger.h"
 
 // The Start-menu group and its three links, the Quick Launch, pinned-taskbar

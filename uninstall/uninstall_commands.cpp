@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "engine/uninstall_data.h"
 #include "system/uninstall_file_head.h"
 

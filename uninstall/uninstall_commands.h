@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // The 128-byte line fields after the 192-byte head, each to its first zero
 // byte; a field the bytes end inside is incomplete and left out.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/step_trace.h"
-#include "engine/system_library.h"
-#include "entry/install_manifest.h"
-#include "system/com.h"
+#include "base/step_trace.h"
+#include "base/system_library.h"
+#include "manifest/install_manifest.h"
+#include "base/com.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
 #include "uninstall/message_dialog.h"

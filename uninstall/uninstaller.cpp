@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "engine/cp936.h"
-#include "engine/launch.h"
+#include "base/cp936.h"
+#include "base/run_command.h"
 #include "engine/worker_paths.h"
 #include "uninstall/client_close.h"
 #include "uninstall/file_removal.h"

@@ -4,7 +4,7 @@
 // uninstaller's original file and the install directory, and the notice.
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 
 // Returns the exit code (see uninstall_run.h). installDir is in normal form
 // and has passed InstallDirRefusal.

@@ -1,6 +1,6 @@
 #include "winfx/app_module.h"
 
-#include "winfx/scoped_lock.h"
+#include "base/scoped_lock.h"
 
 namespace winfx {
 

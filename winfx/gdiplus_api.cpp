@@ -1,6 +1,6 @@
 #include "winfx/gdiplus_api.h"
 
-#include "engine/system_library.h"
+#include "base/system_library.h"
 
 namespace winfx {
 namespace gdiplus {

@@ -1,7 +1,7 @@
 #include "winfx/gdiplus_session.h"
 
+#include "base/scoped_lock.h"
 #include "winfx/gdiplus_api.h"
-#include "winfx/scoped_lock.h"
 
 namespace winfx {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "entry/install_manifest.h"
 #include "installed_system.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/shell_link.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pe_image.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/scratch_test.h"

@@ -90,7 +90,7 @@ TEST(ResolvedInstallDir, NeverGrowsPast259Bytes)
     for (const auto& c : cases) {
         std::string resolved = ResolvedInstallDir(c.text, Environment({{"PROGRAMFILES", c.value}}), c.currentDirectory);
         EXPECT_EQ(resolved, c.expected) << c.what;
-        EXPECT_LE(resolved.size(), kMaxDirText) << c.what;
+        EXPECT_LE(resolved.size(), kMaxSlotText) << c.what;
     }
 }
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 #include "engine/directories.h"
 #include "engine/uninstall_data.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 
 namespace {
@@ -31,9 +31,9 @@ protected:
     std::string Expected(const std::wstring& path) { return WideToCp936(path) + "\r\n"; }
     std::string Record()
     {
-        const InstallManifest& m = g_manifest;
-        return UninstallRecord(m.ShortcutName, m.DisplayName, m.UninstallLines, m.UninstallLineCount);
+        return UninstallRecord(m_.ShortcutName, m_.DisplayName, m_.UninstallLines, m_.UninstallLineCount);
     }
+    const InstallManifest m_ = g_manifest;  // a local record: the edition's values
     std::wstring dir_;
 };
 
@@ -56,7 +56,7 @@ TEST_F(InstallLogWriters, UninstallDataStartsTheLogAfreshAndWritesTheRecord)
             WriteFileBytes(data, std::string(2000, 'o'));
         WriteFileBytes(kLog, kEarlierLine);
 
-        WriteUninstallData(dir);
+        WriteUninstallData(m_, dir);
 
         std::string log = (c.earlierData ? "path file exit\r\n" : "") + Expected(data) + "create file succeed\r\n";
         EXPECT_EQ(ReadFileOrEmpty(kLog), log) << c.what;
@@ -68,7 +68,7 @@ TEST_F(InstallLogWriters, UninstallDataStartsTheLogAfreshAndWritesTheRecord)
 TEST_F(InstallLogWriters, UninstallDataThatCannotBeOpenedLeavesTwoFailureLines)
 {
     std::wstring missing = dir_ + L"\\missing";
-    WriteUninstallData(missing);
+    WriteUninstallData(m_, missing);
     EXPECT_EQ(ReadFileOrEmpty(kLog), Expected(missing + L"\\uninstall.dat") + "open failed\r\nerror code   3\r\n");
     EXPECT_FALSE(DirectoryExists(missing));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/run_command.h"
 #include "engine/launch.h"
 #include "engine/payload.h"
 #include "engine/private_temp_folder.h"

@@ -101,7 +101,7 @@ public:
 SIZE TextSize(HDC dc, const wchar_t* text, int height, int weight = FW_DONTCARE)
 {
     skin::SkinFont font(height, weight);
-    skin::ScopedSelection selected(dc, font.Get());
+    ScopedSelection selected(dc, font.Get());
     SIZE size = {};
     GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
     return size;
@@ -110,7 +110,7 @@ SIZE TextSize(HDC dc, const wchar_t* text, int height, int weight = FW_DONTCARE)
 void DrawCentred(HDC dc, const wchar_t* text, RECT rect, int weight, COLORREF colour)
 {
     skin::SkinFont font(12, weight);
-    skin::ScopedSelection selected(dc, font.Get());
+    ScopedSelection selected(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     DrawTextW(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

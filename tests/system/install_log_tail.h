@@ -2,7 +2,7 @@
 // The bytes a test's actions append to install.log.
 #include <string>
 
-#include "engine/install_log.h"
+#include "base/install_log.h"
 #include "support/files.h"
 
 class InstallLogTail {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
+#include "base/cp936.h"
+#include "manifest/install_manifest.h"
 #include "scratch_registry.h"
 #include "support/files.h"
 #include "system/previous_install.h"
@@ -76,15 +76,11 @@ class OldDesktopShortcut : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::memcpy(saved_, g_manifest.InstallDir, sizeof saved_);
-        std::string dir = WideToCp936(dir_);
-        std::memset(g_manifest.InstallDir, 0, sizeof g_manifest.InstallDir);
-        std::memcpy(g_manifest.InstallDir, dir.data(), dir.size());
+        ASSERT_TRUE(StoreSlotText(m_.InstallDir, WideToCp936(dir_)));
         ASSERT_FALSE(desktop_.empty());
     }
     void TearDown() override
     {
-        std::memcpy(g_manifest.InstallDir, saved_, sizeof saved_);
         RemoveTree(dir_);
         for (const std::wstring& f : made_)
             DeleteFileW(f.c_str());
@@ -99,7 +95,7 @@ protected:
     std::wstring dir_ = FreshDirectory(L"old-desktop");
     std::wstring desktop_ = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
     std::vector<std::wstring> made_;
-    Slot saved_;
+    InstallManifest m_ = g_manifest;  // a local record with the edition's values
 };
 
 TEST_F(OldDesktopShortcut, DeletesTheApplicationsLinkButNeverTheSignatureName)
@@ -108,7 +104,7 @@ TEST_F(OldDesktopShortcut, DeletesTheApplicationsLinkButNeverTheSignatureName)
     std::wstring link = OnDesktop(L"zk-desk-T.lnk");
     std::wstring signature = OnDesktop(L"Inno Setup Uninstall Log (b)");
     std::wstring other = OnDesktop(L"zk-desk-other.lnk");
-    OldDesktopShortcutRemoval();
+    OldDesktopShortcutRemoval(m_);
     EXPECT_FALSE(FileExists(link));
     EXPECT_TRUE(FileExists(signature));
     EXPECT_TRUE(FileExists(other));
@@ -119,7 +115,7 @@ TEST_F(OldDesktopShortcut, DeletesBothNamesOfThisInstallersOwnFile)
     WriteFileBytes(dir_ + L"\\uninstall.dat", FieldOf("zk-desk-a.lnk", 64) + FieldOf("zk-desk-b", 128));
     std::wstring a = OnDesktop(L"zk-desk-a.lnk");
     std::wstring b = OnDesktop(L"zk-desk-b.lnk");
-    OldDesktopShortcutRemoval();
+    OldDesktopShortcutRemoval(m_);
     EXPECT_FALSE(FileExists(a));
     EXPECT_FALSE(FileExists(b));
 }
@@ -133,7 +129,7 @@ TEST_F(OldDesktopShortcut, NeverDeletesAFileOutsideTheDesktop)
     WriteFileBytes(dir_ + L"\\uninstall.dat", FieldOf("..\\..\\zk-victim.txt", 64) + FieldOf("..\\..\\zk-victim", 128));
     WriteFileBytes(desktop_ + L"\\..\\..\\zk-victim.lnk", "keep");
     made_.push_back(desktop_ + L"\\..\\..\\zk-victim.lnk");
-    OldDesktopShortcutRemoval();
+    OldDesktopShortcutRemoval(m_);
     EXPECT_TRUE(FileExists(victim));
     EXPECT_TRUE(FileExists(desktop_ + L"\\..\\..\\zk-victim.lnk"));
 }

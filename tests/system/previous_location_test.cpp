@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
+#include "base/cp936.h"
+#include "manifest/install_manifest.h"
 #include "scratch_registry.h"
 #include "system/previous_location.h"
 #include "system/registry.h"
@@ -14,22 +14,16 @@ constexpr char kDefaultDir[] = "C:\\Program Files\\zelkor_qmbt";
 
 class PreviousLocation : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::memcpy(saved_, g_manifest.InstallDir, sizeof saved_);
-        std::memset(g_manifest.InstallDir, 0, sizeof g_manifest.InstallDir);
-        std::strcpy(g_manifest.InstallDir, kDefaultDir);
-    }
-    void TearDown() override { std::memcpy(g_manifest.InstallDir, saved_, sizeof saved_); }
+    void SetUp() override { StoreSlotText(m_.InstallDir, kDefaultDir); }
 
-    std::wstring EntryKey() const { return UninstallKeyPath(Cp936ToWide(g_manifest.DisplayName)); }
+    std::wstring EntryKey() const { return UninstallKeyPath(Cp936ToWide(m_.DisplayName)); }
     void StoreLocation(const std::wstring& text, DWORD bytes)
     {
         registry_.WriteBytes(L"HKLM", EntryKey(), L"InstallLocation", REG_SZ, text.c_str(), bytes);
     }
 
     ScratchRegistry registry_;
-    Slot saved_;
+    InstallManifest m_ = g_manifest;  // a local record with the edition's values
 };
 
 TEST_F(PreviousLocation, TakesTheEarlierInstallsDirectory)
@@ -44,22 +38,22 @@ TEST_F(PreviousLocation, TakesTheEarlierInstallsDirectory)
     };
     for (const auto& c : cases) {
         StoreLocation(c.location, static_cast<DWORD>((c.location.size() + 1) * 2));
-        EXPECT_TRUE(PreviousLocationLookup());
-        EXPECT_EQ(Cp936ToWide(g_manifest.InstallDir), c.location);
+        EXPECT_TRUE(PreviousLocationLookup(m_));
+        EXPECT_EQ(Cp936ToWide(m_.InstallDir), c.location);
         if (c.installDir) {
-            EXPECT_STREQ(g_manifest.InstallDir, c.installDir);
+            EXPECT_STREQ(m_.InstallDir, c.installDir);
         }
     }
 }
 
 TEST_F(PreviousLocation, KeepsTheDefaultWhenThereIsNothingUsable)
 {
-    EXPECT_FALSE(PreviousLocationLookup()) << "no uninstall entry";
+    EXPECT_FALSE(PreviousLocationLookup(m_)) << "no uninstall entry";
     registry_.Create(L"HKLM", EntryKey());
-    EXPECT_FALSE(PreviousLocationLookup()) << "no InstallLocation";
+    EXPECT_FALSE(PreviousLocationLookup(m_)) << "no InstallLocation";
     StoreLocation(L"C:\\" + std::wstring(127, L'a'), 262);
-    EXPECT_FALSE(PreviousLocationLookup()) << "130 characters with the zero: more than 260 bytes";
-    EXPECT_STREQ(g_manifest.InstallDir, kDefaultDir);
+    EXPECT_FALSE(PreviousLocationLookup(m_)) << "130 characters with the zero: more than 260 bytes";
+    EXPECT_STREQ(m_.InstallDir, kDefaultDir);
 }
 
 // 130 characters stored without a terminating zero fill the 260 bytes exactly.
@@ -68,8 +62,8 @@ TEST_F(PreviousLocation, EndsAValueStoredWithoutItsZeroInsideTheBuffer)
     std::wstring location = L"C:\\" + std::wstring(127, L'b');
     // A zero right after the counted bytes would be stored with them.
     StoreLocation(location + L"!", 260);
-    EXPECT_TRUE(PreviousLocationLookup());
-    EXPECT_EQ(Cp936ToWide(g_manifest.InstallDir), location);
+    EXPECT_TRUE(PreviousLocationLookup(m_));
+    EXPECT_EQ(Cp936ToWide(m_.InstallDir), location);
 }
 
 TEST(InstallLocationToSlot, RefusesATextOfMoreThan259BytesAndLeavesTheSlot)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/registry_key.h"
+#include "base/registry_key.h"
 
 class ScratchRegistry {
 public:

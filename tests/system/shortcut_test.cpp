@@ -6,13 +6,13 @@
 #include <functional>
 #include <thread>
 
+#include "base/cp936.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/shell_link.h"
-#include "engine/cp936.h"
-#include "entry/install_manifest.h"
+#include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "system/shell_folder.h"
 
 namespace {
 
@@ -101,15 +101,11 @@ class ShortcutStepsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = g_manifest;
-        std::string dir = WideToCp936(dir_);
-        std::memset(g_manifest.InstallDir, 0, sizeof g_manifest.InstallDir);
-        std::memcpy(g_manifest.InstallDir, dir.data(), dir.size());
-        g_manifest.DisplayName = g_manifest.ShortcutName = "zk-com-test";
+        ASSERT_TRUE(StoreSlotText(m_.InstallDir, WideToCp936(dir_)));
+        m_.DisplayName = m_.ShortcutName = "zk-com-test";
     }
     void TearDown() override
     {
-        g_manifest = saved_;
         const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);
         for (const std::wstring& link : {quickLaunch + L"\\zk-com-test.lnk",
                                          quickLaunch + L"\\User Pinned\\TaskBar\\zk-com-test.lnk",
@@ -119,16 +115,16 @@ protected:
         RemoveTree(dir_);
     }
     std::wstring dir_ = FreshDirectory(L"steps");
-    InstallManifest saved_;
+    InstallManifest m_ = g_manifest;  // a local record with the edition's values
 };
 
 TEST_F(ShortcutStepsTest, LeaveTheWorkerThreadsComAsTheyFoundIt)
 {
-    ExpectComLeftAsFound(ProgramGroupShortcuts);
+    ExpectComLeftAsFound([this] { ProgramGroupShortcuts(m_); });
     // Twice per thread: the second run also unpins and deletes the first one's links.
-    ExpectComLeftAsFound([] {
-        DesktopAndTaskbarShortcuts();
-        DesktopAndTaskbarShortcuts();
+    ExpectComLeftAsFound([this] {
+        DesktopAndTaskbarShortcuts(m_);
+        DesktopAndTaskbarShortcuts(m_);
     });
     EXPECT_TRUE(FileExists(SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\zk-com-test.lnk"));
 }

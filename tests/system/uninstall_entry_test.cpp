@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "system/registry.h"
 #include "system/uninstall_entry.h"
 

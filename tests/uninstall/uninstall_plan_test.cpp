@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/uninstall_data.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "uninstall/install_dir_check.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"

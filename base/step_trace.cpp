@@ -1,4 +1,4 @@
-#include "engine/step_trace.h"
+#include "base/step_trace.h"
 
 #include <windows.h>
 

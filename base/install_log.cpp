@@ -1,8 +1,8 @@
-#include "engine/install_log.h"
+#include "base/install_log.h"
 
 #include <share.h>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 InstallLog InstallLog::Append()
 {

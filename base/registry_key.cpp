@@ -1,6 +1,4 @@
-#include "system/registry_key.h"
-
-#include "system/registry.h"
+#include "base/registry_key.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
-#include "engine/install_worker.h"
+#include "install/install_worker.h"
 
 #include <string>
 
-#include "engine/cp936.h"
+#include "base/cp936.h"
+#include "base/registry_key.h"
+#include "base/run_command.h"
+#include "base/step_trace.h"
 #include "engine/delete_tree.h"
 #include "engine/directories.h"
 #include "engine/install_dir.h"
-#include "engine/launch.h"
 #include "engine/payload.h"
-#include "engine/step_trace.h"
 #include "engine/uninstall_data.h"
 #include "engine/worker_paths.h"
-#include "entry/install_manifest.h"
+#include "manifest/install_manifest.h"
 #include "system/previous_install.h"
 #include "system/registry.h"
 #include "system/shortcuts.h"
@@ -55,32 +56,31 @@ void ExtractPayload(const InstallManifest& m)
 
 bool VendorKeyExists()
 {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVendorKey, 0, KEY_READ | kRegistryView, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    RegistryKey key;
+    return key.Open(HKEY_LOCAL_MACHINE, kVendorKey, KEY_READ) == ERROR_SUCCESS;
 }
 
 void RunInstallCommands(const InstallManifest& m)
 {
-    // The vendor key marks a machine that had an install of the maker's before.
-    bool repeat = VendorKeyExists();
-    int count = repeat ? m.RepeatInstallCommandCount : m.FirstInstallCommandCount;
-    const Slot* commands = repeat ? m.RepeatInstallCommands : m.FirstInstallCommands;
-    for (int i = 0; i < count; ++i) {
+    InstallCommandList commands = InstallCommandsFor(m, VendorKeyExists());
+    for (int i = 0; i < commands.count; ++i) {
         std::wstring commandLine;
-        if (QuoteInstallCommand(m.InstallDir, commands[i], commandLine))
+        if (QuoteInstallCommand(m.InstallDir, commands.entries[i], commandLine))
             RunCommandWide(commandLine.data());
     }
 }
 
 }  // namespace
 
-DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
+InstallCommandList InstallCommandsFor(const InstallManifest& m, bool vendorKeyExists)
 {
-    InstallManifest& m = g_manifest;
+    if (vendorKeyExists)
+        return {m.RepeatInstallCommands, m.RepeatInstallCommandCount};
+    return {m.FirstInstallCommands, m.FirstInstallCommandCount};
+}
 
+void RunInstall(InstallManifest& m, bool allowShortcuts)
+{
     TraceStep(L"normalise");
     std::wstring nativeInstallDir = NormaliseInstallDir(m.InstallDir);
     TraceStep(L"old-uninstall-entry");
@@ -96,20 +96,25 @@ DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
     TraceStep(L"restore-backslashes");
     RestoreBackslashes(m.InstallDir);
     TraceStep(L"uninstall-data");
-    WriteUninstallData(nativeInstallDir);
+    WriteUninstallData(m, nativeInstallDir);
     TraceStep(L"program-group");
-    ProgramGroupShortcuts();
+    ProgramGroupShortcuts(m);
     TraceStep(L"registry");
-    RegisterUninstallEntry();
+    RegisterUninstallEntry(m);
     TraceStep(L"sub-sales-id");
     SubSalesIdWriter(nativeInstallDir);
     if (m.CreateShortcuts && allowShortcuts) {
         TraceStep(L"shortcuts");
-        OldDesktopShortcutRemoval();
-        DesktopAndTaskbarShortcuts();
-        IconAnimationSetup();
+        OldDesktopShortcutRemoval(m);
+        DesktopAndTaskbarShortcuts(m);
+        IconAnimationSetup(m);
     }
     TraceStep(L"done");
+}
+
+DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
+{
+    RunInstall(g_manifest, allowShortcuts != nullptr);
     InstallDone.store(true, std::memory_order_release);
     return 0;
 }

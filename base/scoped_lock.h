@@ -2,8 +2,6 @@
 // Holds a slim reader/writer lock exclusively for one scope.
 #include <windows.h>
 
-namespace winfx {
-
 class ScopedLock {
 public:
     explicit ScopedLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
@@ -14,5 +12,3 @@ public:
 private:
     SRWLOCK& lock_;
 };
-
-}  // namespace winfx

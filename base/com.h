@@ -34,6 +34,7 @@ public:
     ComPtr& operator=(const ComPtr&) = delete;
 
     Interface* operator->() const { return p_; }
+    Interface* get() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
     // For the out-parameter of a call that hands out an interface.
     void** Receive() { return reinterpret_cast<void**>(&p_); }

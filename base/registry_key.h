@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The installer is a 32-bit program: every key it touches lies in the 32-bit
+// view, also in the 64-bit test build.
+constexpr REGSAM kRegistryView = KEY_WOW64_32KEY;
+
 class RegistryKey {
 public:
     RegistryKey() = default;

@@ -1,4 +1,4 @@
-#include "engine/cp936.h"
+#include "base/cp936.h"
 
 #include <windows.h>
 

@@ -3,8 +3,7 @@
 // from the edition data at build time; four fields also carry the run's choices.
 #include <cstdint>
 
-constexpr int kSlotBytes = 260;          // 259 bytes of code page 936 text + NUL
-using Slot = char[kSlotBytes];
+#include "base/slot.h"
 
 struct InstallManifest {
     bool CreateShortcuts;
