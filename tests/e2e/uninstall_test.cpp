@@ -133,7 +133,9 @@ protected:
     {
         ASSERT_EQ(RunInstaller(L"/S x \"" + dir + L"\" " + (launchClient ? L"1" : L"0") + L" 1"), kInstallerExitCode);
         SetMachineString(kRunKey, L"zelkor", L"\"" + dir + L"\\zelkor.exe\"");
+        ASSERT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\zelkor.exe\"");
         ASSERT_TRUE(FileExists(dir + L"\\Uninstall.exe"));
+        ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
     }
 
     // Exactly the command line the uninstall entry gives management tools.
@@ -141,7 +143,9 @@ protected:
     {
         std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
         EXPECT_FALSE(quiet.empty());
-        return RunTraced(quiet);
+        TracedRun run = RunTraced(quiet);
+        EXPECT_EQ(run.startError, 0u) << std::string(quiet.begin(), quiet.end());
+        return run;
     }
 
     static TracedRun RunToolsUninstaller(const std::wstring& arguments)
@@ -369,7 +373,7 @@ TEST_F(Uninstall, DamagedUninstallDataIsHarmless)
     EXPECT_TRUE(FileExists(L"C:\\windows\\win.ini"));
 }
 
-TEST_F(Uninstall, SecondRunAndRunAfterTheFolderWasDeletedByHandEndCleanly)
+TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInstall)
 {
     const std::wstring dir = L"C:\\zktest\\twice";
     Install(dir);
@@ -385,6 +389,19 @@ TEST_F(Uninstall, SecondRunAndRunAfterTheFolderWasDeletedByHandEndCleanly)
     TracedRun afterHand = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(afterHand.exitCode, 0);
     EXPECT_FALSE(TracedItems(afterHand, kTrace, L"removed").empty());
+    ExpectNothingOfTheProductRegistered();
+
+    // What another install put in the same places stays: a Run value and a desktop link starting programs elsewhere.
+    const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\zelkor.exe\"";
+    const std::wstring desktopLink = ProductShortcutPaths().desktop;
+    Install(L"C:\\zktest\\elsewhere");
+    TracedRun foreign = RunToolsUninstaller(L"-s \"" + dir + L"\"");
+    EXPECT_EQ(foreign.exitCode, 0);
+    EXPECT_EQ(MachineText(kRunKey, L"zelkor"), elsewhere);
+    EXPECT_TRUE(FileExists(desktopLink));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+    EXPECT_TRUE(MachineKeyExists(kVendorKey));
+    ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
     ExpectNothingOfTheProductRegistered();
 }
 

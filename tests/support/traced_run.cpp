@@ -54,8 +54,10 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
-                        &started))
+                        &started)) {
+        run.startError = GetLastError();
         return run;
+    }
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
 

@@ -12,6 +12,7 @@ struct TracedRun {
     long exitCode = -1;               // of the program started; negative when it did not start or end in time
     std::vector<std::wstring> lines;  // debugger output of it and its descendants, in order, line ends removed
     bool allEnded = false;            // every program of the tree ended within the time
+    DWORD startError = 0;             // why it did not start
 };
 
 // Starts the command line (program path first) and follows it and every
