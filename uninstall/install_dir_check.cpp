@@ -31,6 +31,8 @@ bool IsShareRoot(const std::wstring& path)
     return serverEnd == std::wstring::npos || path.find(L'\\', serverEnd + 1) == std::wstring::npos;
 }
 
+}  // namespace
+
 bool HasDotOrEmptyStep(const std::wstring& path, size_t from)
 {
     size_t start = from;
@@ -45,8 +47,6 @@ bool HasDotOrEmptyStep(const std::wstring& path, size_t from)
     }
     return false;
 }
-
-}  // namespace
 
 std::wstring NormalPath(const std::wstring& path)
 {

@@ -9,6 +9,9 @@
 // drive root keeps its "X:\\").
 std::wstring NormalPath(const std::wstring& path);
 
+// Whether a step of the path (separated by '\\'), from the index on, is empty, "." or "..".
+bool HasDotOrEmptyStep(const std::wstring& path, size_t from);
+
 // Whether path is folder itself or lies below it; letter case is ignored, as
 // Windows ignores it. Both in normal form.
 bool IsSameOrInside(const std::wstring& path, const std::wstring& folder);

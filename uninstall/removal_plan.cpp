@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp936.h"
+#include "uninstall/install_dir_check.h"
 
 namespace {
 
@@ -24,18 +25,8 @@ size_t Depth(const std::wstring& relative)
 
 bool StaysInside(const std::wstring& relative)
 {
-    if (relative.empty() || relative.find(L':') != std::wstring::npos)
-        return false;
-    size_t start = 0;
-    while (true) {
-        size_t end = relative.find_first_of(L"\\/", start);
-        std::wstring step = relative.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (step.empty() || step == L"." || step == L"..")
-            return false;
-        if (end == std::wstring::npos)
-            return true;
-        start = end + 1;
-    }
+    const std::wstring path = BackslashForm(relative);
+    return !path.empty() && path.find(L':') == std::wstring::npos && !HasDotOrEmptyStep(path, 0);
 }
 
 std::vector<std::wstring> ParentFolders(const std::wstring& relative)

@@ -38,6 +38,14 @@ bool MachineKeyExists(const std::wstring& keyPath)
     return key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS;
 }
 
+void RecordDeletion(LONG result, const std::wstring& item, RemovalLedger& ledger)
+{
+    if (result == ERROR_SUCCESS)
+        ledger.Removed(item);
+    else
+        ledger.Failed(item, L"error " + std::to_wstring(result));
+}
+
 void DeleteOwnedKey(const std::wstring& keyPath, bool owned, RemovalLedger& ledger)
 {
     if (!MachineKeyExists(keyPath))
@@ -46,11 +54,7 @@ void DeleteOwnedKey(const std::wstring& keyPath, bool owned, RemovalLedger& ledg
         ledger.Left(MachineKeyName(keyPath), L"names another install directory");
         return;
     }
-    LONG result = DeleteRegistryTree(HKEY_LOCAL_MACHINE, keyPath);
-    if (result == ERROR_SUCCESS)
-        ledger.Removed(MachineKeyName(keyPath));
-    else
-        ledger.Failed(MachineKeyName(keyPath), L"error " + std::to_wstring(result));
+    RecordDeletion(DeleteRegistryTree(HKEY_LOCAL_MACHINE, keyPath), MachineKeyName(keyPath), ledger);
 }
 
 void RemoveRootWhenEmpty(const std::wstring& keyPath, RemovalLedger& ledger)
@@ -66,11 +70,7 @@ void RemoveRootWhenEmpty(const std::wstring& keyPath, RemovalLedger& ledger)
         ledger.Left(MachineKeyName(keyPath), L"holds other keys or values");
         return;
     }
-    LONG result = DeleteRegistryKey(HKEY_LOCAL_MACHINE, keyPath);
-    if (result == ERROR_SUCCESS)
-        ledger.Removed(MachineKeyName(keyPath));
-    else
-        ledger.Failed(MachineKeyName(keyPath), L"error " + std::to_wstring(result));
+    RecordDeletion(DeleteRegistryKey(HKEY_LOCAL_MACHINE, keyPath), MachineKeyName(keyPath), ledger);
 }
 
 void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
@@ -85,11 +85,7 @@ void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
         ledger.Left(item, L"starts " + value);
         return;
     }
-    LONG result = run.DeleteValue(kRunValueName);
-    if (result == ERROR_SUCCESS)
-        ledger.Removed(item);
-    else
-        ledger.Failed(item, L"error " + std::to_wstring(result));
+    RecordDeletion(run.DeleteValue(kRunValueName), item, ledger);
 }
 
 // A link of the product's name that starts a program elsewhere belongs to

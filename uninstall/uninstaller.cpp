@@ -5,6 +5,7 @@
 #include "base/cp936.h"
 #include "base/run_command.h"
 #include "engine/worker_paths.h"
+#include "system/uninstall_file_head.h"
 #include "uninstall/client_close.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/message_dialog.h"
@@ -39,27 +40,10 @@ constexpr wchar_t kFailedNotice[] =
 // "\n安装目录中您的文件已保留"
 constexpr wchar_t kUserFilesKept[] = L"\n\u5b89\u88c5\u76ee\u5f55\u4e2d\u60a8\u7684\u6587\u4ef6\u5df2\u4fdd\u7559";
 
-std::string ReadUninstallData(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string bytes(kMaxUninstallDataBytes, '\0');
-    size_t filled = 0;
-    DWORD read = 0;
-    while (filled < bytes.size() &&
-           ReadFile(file, &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &read, nullptr) && read > 0)
-        filled += read;
-    CloseHandle(file);
-    bytes.resize(filled);
-    return bytes;
-}
-
 // The product's own uninstall steps, from the install directory, each waited for up to 3 s.
 void RunProductUninstallSteps(const InstallManifest& m, const std::wstring& dir, RemovalLedger& ledger)
 {
-    const std::string data = ReadUninstallData(dir + L"\\uninstall.dat");
+    const std::string data = ReadUninstallFileBytes(dir + L"\\uninstall.dat", kMaxUninstallDataBytes);
     const std::string narrowDir = WideToCp936(dir) + "\\";
     for (const std::string& line : UninstallCommandsToRun(data, m)) {
         std::wstring commandLine;
