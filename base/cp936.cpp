@@ -27,6 +27,25 @@ std::string WideToCp936(const std::wstring& text)
     return out;
 }
 
+bool WideToCp936Exactly(const std::wstring& text, std::string& out)
+{
+    if (text.empty()) {
+        out.clear();
+        return true;
+    }
+    // Without best-fit mapping a look-alike never stands in silently for a character.
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, &lossy);
+    if (n <= 0 || lossy)
+        return false;
+    std::string converted(n, '\0');
+    WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), converted.data(), n,
+                        nullptr, nullptr);
+    out = converted;
+    return true;
+}
+
 std::string WideToCp936(const wchar_t* text)
 {
     return WideToCp936(std::wstring(text ? text : L""));

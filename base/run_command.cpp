@@ -1,7 +1,6 @@
 #include "base/run_command.h"
 
-#include <cstring>
-
+#include "base/cp936.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -9,10 +8,9 @@ namespace {
 constexpr DWORD kWideCommandWait = 3000;
 constexpr DWORD kNarrowCommandWait = 1000;
 
-template <typename StartupInfo>
-StartupInfo ShownNormally()
+STARTUPINFOW ShownNormally()
 {
-    StartupInfo startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
@@ -32,7 +30,7 @@ void WaitAndRelease(const PROCESS_INFORMATION& started, DWORD waitMs)
 
 bool StartProgram(const wchar_t* application, wchar_t* commandLine, DWORD waitMs)
 {
-    STARTUPINFOW startup = ShownNormally<STARTUPINFOW>();
+    STARTUPINFOW startup = ShownNormally();
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(application, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                         &startup, &started))
@@ -46,16 +44,10 @@ void RunCommandWide(wchar_t* commandLine)
     StartProgram(nullptr, commandLine, kWideCommandWait);
 }
 
-void RunCommandNarrow(const char* commandLine)
+void RunCommandNarrow(const std::wstring& program, const char* arguments)
 {
-    char buffer[kNarrowCommandBytes];
-    size_t length = std::strlen(commandLine);
-    if (length >= sizeof buffer)
+    std::wstring line = L"\"" + program + L"\" " + Cp936ToWide(arguments);
+    if (line.size() >= kNarrowCommandRoom)
         return;
-    std::memcpy(buffer, commandLine, length + 1);
-    STARTUPINFOA startup = ShownNormally<STARTUPINFOA>();
-    PROCESS_INFORMATION started = {};
-    if (CreateProcessA(nullptr, buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
-                       &started))
-        WaitAndRelease(started, kNarrowCommandWait);
+    StartProgram(nullptr, line.data(), kNarrowCommandWait);
 }

@@ -6,9 +6,10 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
-// Room for a narrow command line, its terminator included.
-constexpr size_t kNarrowCommandBytes = 1200;
+// Room for the report tool's command line, its terminator included.
+constexpr size_t kNarrowCommandRoom = 1200;
 
 // Starts the program (application, command line or both, as CreateProcessW
 // takes them; the command line writable) and waits up to waitMs for it, not
@@ -17,6 +18,9 @@ bool StartProgram(const wchar_t* application, wchar_t* commandLine, DWORD waitMs
 
 // Starts the command line (writable, as CreateProcessW wants it); waits up to 3000 ms.
 void RunCommandWide(wchar_t* commandLine);
-// Narrow (code page 936) form, copied into a 1200-byte buffer; waits up to
-// 1000 ms. A line that does not fit is not run: cut, it would run another command.
-void RunCommandNarrow(const char* commandLine);
+// The program, quoted, and its arguments in code page 936 (the manifest's
+// narrow text); waits up to 1000 ms. The program path stays UTF-16 from the
+// system to the start: a temporary folder below a user name that code page
+// 936 lacks still names the program. A line of 1200 characters or more is not
+// run: cut, it would run another command.
+void RunCommandNarrow(const std::wstring& program, const char* arguments);

@@ -35,18 +35,27 @@ std::string ExpandedTemplate(const std::string& text, const EnvironmentLookup& e
     return expanded.size() <= kMaxSlotText ? expanded : kFallbackInstallDir;
 }
 
+// The system hands out these texts in UTF-16; in its ANSI code page they would
+// arrive as something other than code page 936 on most machines. A text that
+// code page 936 cannot hold counts as unusable, as one too long for a slot does.
+std::string SlotTextOf(const std::wstring& text)
+{
+    std::string narrow;
+    return WideToCp936Exactly(text, narrow) && narrow.size() <= kMaxSlotText ? narrow : std::string();
+}
+
 std::string EnvironmentValue(const std::string& name)
 {
-    char value[kSlotBytes];
-    DWORD n = GetEnvironmentVariableA(name.c_str(), value, kSlotBytes);
-    return n > 0 && n < kSlotBytes ? std::string(value, n) : std::string();
+    wchar_t value[kSlotBytes];
+    DWORD n = GetEnvironmentVariableW(Cp936ToWide(name).c_str(), value, kSlotBytes);
+    return n > 0 && n < kSlotBytes ? SlotTextOf(std::wstring(value, n)) : std::string();
 }
 
 std::string CurrentDirectory()
 {
-    char directory[kSlotBytes];
-    DWORD n = GetCurrentDirectoryA(kSlotBytes, directory);
-    return n > 0 && n < kSlotBytes ? std::string(directory, n) : std::string();
+    wchar_t directory[kSlotBytes];
+    DWORD n = GetCurrentDirectoryW(kSlotBytes, directory);
+    return n > 0 && n < kSlotBytes ? SlotTextOf(std::wstring(directory, n)) : std::string();
 }
 
 }  // namespace

@@ -29,12 +29,13 @@ void RestoreBackslashes(Slot& dir);
 
 // The decisions behind them, over plain texts.
 
-// The value of a variable of the process environment; empty when it is
-// unset, empty, or longer than a slot holds.
+// The value of a variable of the process environment, in code page 936; empty
+// when it is unset, empty, longer than a slot holds, or holds a character code
+// page 936 lacks.
 using EnvironmentLookup = std::function<std::string(const std::string& name)>;
 
 // Where a template or relative directory leads. currentDirectory is empty
-// when it could not be read (the text then stays relative). Never longer than
+// when it could not be read or held in code page 936 (the text then stays relative). Never longer than
 // 259 bytes for an input that fits a slot.
 std::string ResolvedInstallDir(const std::string& text, const EnvironmentLookup& environment,
                                const std::string& currentDirectory);

@@ -2,7 +2,7 @@
 
 #include <sddl.h>
 
-#include <cstdio>
+#include <cwchar>
 #include <memory>
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
@@ -16,25 +16,28 @@ struct LocalFreeDeleter {
 };
 using SecurityDescriptor = std::unique_ptr<void, LocalFreeDeleter>;
 
-std::string TempDirectory()
+// UTF-16 from the system to the start: in the system's ANSI code page the
+// path would be another code page than 936 on most machines, and a user name
+// outside it could not be written at all.
+std::wstring TempDirectory()
 {
-    char path[MAX_PATH];
-    DWORD n = GetTempPathA(MAX_PATH, path);
-    return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string();
+    wchar_t path[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
 }  // namespace
 
-std::string PrivateFolderName(const std::string& tempDirectory, const char* prefix, unsigned number)
+std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number)
 {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.8s%X", prefix, number);
+    wchar_t name[24];
+    std::swprintf(name, 24, L"%.8ls%X", prefix, number);
     return tempDirectory + name;
 }
 
-std::string CreatePrivateTempFolder(const char* prefix)
+std::wstring CreatePrivateTempFolder(const wchar_t* prefix)
 {
-    std::string tempDirectory = TempDirectory();
+    std::wstring tempDirectory = TempDirectory();
     if (tempDirectory.empty())
         return {};
     PSECURITY_DESCRIPTOR raw = nullptr;
@@ -45,8 +48,8 @@ std::string CreatePrivateTempFolder(const char* prefix)
 
     unsigned number = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (unsigned attempt = 0; attempt < kFolderAttempts; ++attempt, ++number) {
-        std::string path = PrivateFolderName(tempDirectory, prefix, number);
-        if (CreateDirectoryA(path.c_str(), &security))
+        std::wstring path = PrivateFolderName(tempDirectory, prefix, number);
+        if (CreateDirectoryW(path.c_str(), &security))
             return path;
         // A name that is taken, by anybody, is never used: only a folder made here is fresh.
         if (GetLastError() != ERROR_ALREADY_EXISTS)
@@ -55,13 +58,13 @@ std::string CreatePrivateTempFolder(const char* prefix)
     return {};
 }
 
-HANDLE HoldFolder(const std::string& path)
+HANDLE HoldFolder(const std::wstring& path)
 {
-    return CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool DeleteAtNextStart(const std::string& path)
+bool DeleteAtNextStart(const std::wstring& path)
 {
-    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }

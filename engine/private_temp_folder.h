@@ -13,17 +13,17 @@
 extern const char kPrivateFolderSecurity[];
 
 // The temporary directory (ending in '\\'), the prefix and the number in hexadecimal.
-std::string PrivateFolderName(const std::string& tempDirectory, const char* prefix, unsigned number);
+std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number);
 
 // A folder made here and now under a name nobody had taken, with the access
 // list above; empty when none could be made.
-std::string CreatePrivateTempFolder(const char* prefix);
+std::wstring CreatePrivateTempFolder(const wchar_t* prefix);
 
 // Held open without delete sharing while a copy is written and started, the
 // folder cannot be renamed away and replaced by someone else's, which the
 // user's rights on the temporary directory would otherwise allow.
-HANDLE HoldFolder(const std::string& path);
+HANDLE HoldFolder(const std::wstring& path);
 
 // Asks Windows to delete the file or (empty) folder at its next start.
 // Refused without administrator rights: it then stays until someone removes it.
-bool DeleteAtNextStart(const std::string& path);
+bool DeleteAtNextStart(const std::wstring& path);

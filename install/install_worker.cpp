@@ -103,13 +103,18 @@ void RunInstall(InstallManifest& m, bool allowShortcuts)
     RegisterUninstallEntry(m);
     TraceStep(L"sub-sales-id");
     SubSalesIdWriter(nativeInstallDir);
-    if (m.CreateShortcuts && allowShortcuts) {
-        TraceStep(L"shortcuts");
-        OldDesktopShortcutRemoval(m);
-        DesktopAndTaskbarShortcuts(m);
-        IconAnimationSetup(m);
-    }
+    ShortcutStep(m, allowShortcuts);
     TraceStep(L"done");
+}
+
+void ShortcutStep(const InstallManifest& m, bool allowShortcuts)
+{
+    if (!m.CreateShortcuts || !allowShortcuts)
+        return;
+    TraceStep(L"shortcuts");
+    OldDesktopShortcutRemoval(m);
+    DesktopAndTaskbarShortcuts(m);
+    IconAnimationSetup(m);
 }
 
 DWORD WINAPI InstallWorker(LPVOID allowShortcuts)

@@ -12,6 +12,12 @@ extern std::atomic<bool> InstallDone;
 // The install itself, in its fixed step order, on the calling thread.
 void RunInstall(InstallManifest& m, bool allowShortcuts);
 
+// The last step: when the edition's choice (CreateShortcuts) and the run
+// (AllowShortcuts) both allow it, the earlier desktop shortcut goes, the
+// desktop, Quick Launch and taskbar links are made and the icon-animation
+// tool runs; otherwise none of the three.
+void ShortcutStep(const InstallManifest& m, bool allowShortcuts);
+
 // The install commands to run: the repeat-install list when the vendor key
 // exists (the machine had an install of the maker's before), else the
 // first-install list.

@@ -12,13 +12,14 @@ foreach(name IN LISTS ZK_PAYLOAD_PROGRAMS)
 endforeach()
 
 file(GLOB art_files CONFIGURE_DEPENDS ${ZK_EDITION_DIR}/art/*)
+file(GLOB edition_files CONFIGURE_DEPENDS ${ZK_EDITION_DIR}/files/*)
 add_custom_command(
     OUTPUT ${rc}
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_resources.py
             --edition ${ZK_EDITION_DIR} --payload-dir ${payload_dir} --out ${rc}
             --program report=$<TARGET_FILE:report_tool> ${program_args}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_resources.py ${CMAKE_SOURCE_DIR}/tools/edition.py
-            ${ZK_EDITION_DIR}/payload.tsv ${art_files} report_tool ${ZK_PAYLOAD_PROGRAMS}
+            ${ZK_EDITION_DIR}/payload.tsv ${art_files} ${edition_files} report_tool ${ZK_PAYLOAD_PROGRAMS}
             ${CMAKE_CURRENT_LIST_DIR}/installer_base.rc ${CMAKE_CURRENT_LIST_DIR}/dialog_templates.rc
             ${CMAKE_CURRENT_LIST_DIR}/installer.exe.manifest
     COMMENT "Generating the resource script and payload files"

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Runs a Windows program under wine64 in the given prefix:
 #   wine-run.sh PREFIX PROGRAM [ARGUMENTS...]
-# The prefix behaves as a Chinese Windows desktop: ANSI code page 936.
+# The prefix behaves as a Chinese Windows desktop: ANSI code page 936; with
+# ZK_WINE_LC_ALL set (C.UTF-8: code page 1252) as a machine of another locale.
 prefix=$1
 shift
 case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
-export LC_ALL=zh_CN.UTF-8
+export LC_ALL="${ZK_WINE_LC_ALL:-zh_CN.UTF-8}"
 exec /usr/lib/wine/wine64 "$@"

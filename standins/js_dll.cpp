@@ -5,8 +5,11 @@
 // driven from an installer's file name.
 #include <cstring>
 
-extern "C" __declspec(dllexport) int zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength,
-                                                   int mode, int flags)
+#include "system/encoder_export.h"
+
+extern "C" __declspec(dllexport) ZelkorEncodeFn zelkor_encode;
+
+int __cdecl zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode, int flags)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (!out || !length || !in || inLength < 0 || mode != 1 || flags != 0)

@@ -17,17 +17,19 @@ bool IconAnimationCommandLine(const std::string& installDir, const std::string& 
     return true;
 }
 
-bool IsSixtyFourBitWindows()
+bool IsSixtyFourBitWindows(bool sixtyFourBitBuild, IsWow64ProcessFn isWow64)
 {
-#ifdef _WIN64
-    return true;
-#else
-    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    auto isWow64 = reinterpret_cast<IsWow64ProcessFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+    if (sixtyFourBitBuild)
+        return true;
     BOOL wow64 = FALSE;
     return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
-#endif
+}
+
+bool IsSixtyFourBitWindows()
+{
+    auto isWow64 = reinterpret_cast<IsWow64ProcessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+    return IsSixtyFourBitWindows(sizeof(void*) == 8, isWow64);
 }
 
 void IconAnimationSetup(const InstallManifest& m)

@@ -1,6 +1,8 @@
 #pragma once
 // The icon-animation tool's command line (IconAnimationSetup itself is
 // declared in system/shortcuts.h).
+#include <windows.h>
+
 #include <string>
 
 // The command line is composed in 310 bytes of code page 936.
@@ -14,3 +16,9 @@ bool IconAnimationCommandLine(const std::string& installDir, const std::string& 
 // A 64-bit build, or a 32-bit one under WOW64 (IsWow64Process looked up at
 // run time: old Windows releases lack it, and are then 32-bit).
 bool IsSixtyFourBitWindows();
+
+// The decision behind it: a 64-bit build runs only on 64-bit Windows; a
+// 32-bit one asks isWow64 (null when the system lacks it) about this process,
+// and a failed question counts as 32-bit Windows.
+using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+bool IsSixtyFourBitWindows(bool sixtyFourBitBuild, IsWow64ProcessFn isWow64);

@@ -7,13 +7,13 @@
 
 #include "base/cp936.h"
 #include "base/path_exists.h"
+#include "system/encoder_export.h"
 
 namespace {
 
-using EncodeFn = int(__cdecl*)(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode,
-                               int flags);
+using EncodeFn = ZelkorEncodeFn*;
 
-constexpr size_t kInstallerPathBytes = 260;
+constexpr DWORD kLongPathUnits = 32768;
 
 // Just after the path's last separator. A 0x5C byte that is the second byte
 // of a double-byte character is part of a file name, not a separator.
@@ -27,12 +27,11 @@ size_t FileNameStart(const std::string& path)
 
 bool InstallerPath(std::string& path)
 {
-    char buffer[kInstallerPathBytes] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-    if (n == 0 || n >= sizeof buffer)
+    wchar_t started[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, started, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
         return false;  // a cut path would yield a wrong ID
-    path.assign(buffer, n);
-    return true;
+    return LongInstallerPath(std::wstring(started, n), path);
 }
 
 }  // namespace
@@ -45,6 +44,18 @@ bool SubSalesIdFromPath(const std::string& installerPath, std::string& id)
         return false;
     id = installerPath.substr(plus + 1, dot - plus - 1);
     return true;
+}
+
+bool LongInstallerPath(const std::wstring& startedPath, std::string& path)
+{
+    std::wstring longForm(kLongPathUnits, L'\0');
+    DWORD n = GetLongPathNameW(startedPath.c_str(), longForm.data(), kLongPathUnits);
+    if (n == 0 || n >= kLongPathUnits)
+        return false;
+    longForm.resize(n);
+    // The ID goes to the encoder as code page 936 bytes; a '?' in place of a
+    // character it lacks would be another ID.
+    return WideToCp936Exactly(longForm, path);
 }
 
 size_t EncodedBytesToWrite(const unsigned char* buffer, int reportedLength)

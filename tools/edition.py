@@ -26,7 +26,7 @@ class PayloadRow:
     def __init__(self, index, name, content):
         self.index, self.name = index, name
         kind, _, arg = content.partition(":")
-        if kind not in ("bytes", "program", "none"):
+        if kind not in ("bytes", "program", "file", "none"):
             raise EditionError(f"payload row {index}: unknown content {content!r}")
         self.kind, self.arg = kind, arg
 
@@ -45,6 +45,10 @@ class Edition:
                         for i, line in enumerate(_table_lines(os.path.join(folder, "payload.tsv")))]
         catalogue = os.path.join(folder, "art", "catalogue.tsv")
         self.art = [line.split("\t", 2) for line in _table_lines(catalogue)] if os.path.exists(catalogue) else []
+
+    def file_path(self, file_name):
+        """A payload file the edition carries as it is (content kind file:NAME)."""
+        return os.path.join(self.folder, "files", file_name)
 
     def art_path(self, file_name):
         return os.path.join(self.folder, "art", file_name)

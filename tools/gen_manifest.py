@@ -5,9 +5,75 @@ sources stay UTF-8.
 """
 import argparse
 import os
+import re
 import sys
 
-from edition import Edition, EditionError, gbk
+from edition import SLOT_TEXT_BYTES, Edition, EditionError, gbk
+
+# The longest value each template variable is expected to take on the
+# machines this edition ships to: a 32-bit installer on 64-bit Windows sees
+# the program-files folder of 32-bit programs.
+LONGEST_VARIABLE_VALUES = {"PROGRAMFILES": "C:\\Program Files (x86)"}
+
+TEMPLATE = re.compile(r"^\{([^{}/\\]+)\}[/\\]([^/\\].*)$")
+
+
+def slash_form(directory):
+    """The install directory as the worker joins entries to it: '/' separators, one trailing '/'."""
+    text = directory.replace("\\", "/")
+    return text if text.endswith("/") else text + "/"
+
+
+def inside(relative):
+    """Whether a relative '/' path stays inside the folder it is joined to (a trailing '/' allowed)."""
+    parts = (relative[:-1] if relative.endswith("/") else relative).split("/")
+    return "\\" not in relative and all(part not in ("", ".", "..") for part in parts)
+
+
+def longest_install_dir(install_dir):
+    """The slash form of the longest directory the InstallDir value is expected to resolve to.
+
+    A template is "{NAME}", one separator and a sub-path inside the folder the
+    variable names; with anything less the installer would resolve it to a
+    directory nobody chose."""
+    if not install_dir.startswith("{"):
+        return slash_form(install_dir)
+    match = TEMPLATE.match(install_dir)
+    if not match or not inside(match.group(2).replace("\\", "/")):
+        raise EditionError(f"InstallDir {install_dir!r} is not a template of '{{NAME}}', one separator and a sub-path")
+    name, sub_path = match.groups()
+    if name not in LONGEST_VARIABLE_VALUES:
+        raise EditionError(f"InstallDir {install_dir!r}: no longest value is known for {{{name}}}")
+    return slash_form(LONGEST_VARIABLE_VALUES[name] + "\\" + sub_path)
+
+
+def joined_entries(edition):
+    """(entry as the worker joins it to the directory, bytes it adds besides, what it is), for every table entry.
+
+    The worker drops one leading '/' of a stale entry, and a trailing '/' names
+    a whole folder: "/" alone would delete the install directory, ".." the
+    folder above it. A payload name ending in '/' names no file. An install
+    command is quoted as one path: two bytes more."""
+    for entry in edition.stale_files:
+        relative = entry[1:] if entry.startswith("/") else entry
+        if not inside(relative):
+            raise EditionError(f"stale file {entry!r} does not name a file or folder inside the install directory")
+        yield relative, 0, "stale file"
+    for row in edition.payload:
+        if row.name.endswith("/") or not inside(row.name):
+            raise EditionError(f"payload row {row.index}: {row.name!r} does not name a file inside the install directory")
+        yield row.name, 0, "payload name"
+    for command in edition.values["FirstInstallCommands"] + edition.values["RepeatInstallCommands"]:
+        yield command, 2, "install command"
+
+
+def check_tables(edition, directory):
+    """Every entry is sound and, joined with the longest expected directory, fits a slot."""
+    room = SLOT_TEXT_BYTES - len(gbk(directory, what="install directory"))
+    for text, extra, what in joined_entries(edition):
+        if len(gbk(text, what=what)) + extra > room:
+            raise EditionError(f"{what} {text!r} does not fit a slot beside the install directory {directory!r} "
+                               f"({room} bytes are left)")
 
 
 def c_literal(data):
@@ -30,6 +96,7 @@ def slot_table(name, texts, what):
 
 def generate(edition, site_url):
     v = edition.values
+    check_tables(edition, longest_install_dir(v["InstallDir"]))
     for field in ("ShortcutName", "DisplayName"):
         gbk(v[field], limit=59 if field == "ShortcutName" else 127, what=field)
     text = lambda field: c_literal(gbk(v[field], what=field))

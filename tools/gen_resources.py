@@ -2,7 +2,8 @@
 
 Payload rows of kind bytes:N become deterministic files of N bytes (the same
 bytes on every machine); rows of kind program:NAME take a program built by
-this project; rows of kind none carry no resource at all.
+this project; rows of kind file:NAME take the edition's own file
+(edition/files/NAME); rows of kind none carry no resource at all.
 
 With --art-only it writes a script of the dialog templates and the artwork
 alone (skin images and icon), for test programs that show the skin.
@@ -61,6 +62,10 @@ def resource_lines(edition, payload_dir, programs):
             if row.arg not in programs:
                 raise EditionError(f"payload row {row.index} names program {row.arg!r}, which the build did not pass")
             source = programs[row.arg]
+        elif row.kind == "file":
+            source = edition.file_path(row.arg)
+            if not os.path.isfile(source):
+                raise EditionError(f"payload row {row.index} names file {row.arg!r}, which the edition lacks")
         else:
             source = os.path.join(payload_dir, row.name)
             write_if_changed(source, filler(row.name, int(row.arg)))

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "base/cp936.h"
 #include "engine/private_temp_folder.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-constexpr char kCopyFolderPrefix[] = "Uni";
+constexpr wchar_t kCopyFolderPrefix[] = L"Uni";
 
 std::wstring FileNameOf(const std::wstring& path)
 {
@@ -27,17 +26,16 @@ void Trace(const std::wstring& step)
 
 int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installDir, bool silent)
 {
-    const std::string folder = CreatePrivateTempFolder(kCopyFolderPrefix);
+    const std::wstring folder = CreatePrivateTempFolder(kCopyFolderPrefix);
     if (folder.empty()) {
         Trace(L"failed no private temporary folder");
         return kExitFailed;
     }
     ScopedHandle held(HoldFolder(folder));
-    const std::wstring wideFolder = Cp936ToWide(folder);
-    const std::wstring copy = wideFolder + L"\\" + FileNameOf(ownPath);
+    const std::wstring copy = folder + L"\\" + FileNameOf(ownPath);
     bool copied = held.valid() && CopyFileW(ownPath.c_str(), copy.c_str(), TRUE);
     if (copied)
-        DeleteAtNextStart(WideToCp936(copy));
+        DeleteAtNextStart(copy);
     DeleteAtNextStart(folder);  // after its file: deletions at start run in the order they were asked for
     if (!copied) {
         Trace(L"failed copy " + copy);
@@ -59,7 +57,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     std::wstring commandLine = WorkerCommandLine(copy, silent, installDir);
     // The copy's current directory is its own folder: nothing keeps the install directory in use.
     BOOL running = CreateProcessW(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                  wideFolder.c_str(), &startup, &started);
+                                  folder.c_str(), &startup, &started);
     CloseHandle(writeEnd);  // only the copy holds the write end now: its end closes the pipe
     if (!running) {
         Trace(L"failed start " + copy);

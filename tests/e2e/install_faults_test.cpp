@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "installed_system.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
@@ -74,6 +75,28 @@ TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
     RemoveTree(dir);
     RemoveTree(mine);
     RemoveTree(shared);
+}
+
+// The log is a diagnostic aid: when another program holds it open without
+// sharing, the registry values are written all the same.
+TEST(InstallFaults, AnInstallLogHeldOpenStillGetsTheValuesWritten)
+{
+    DeleteMachineTree(UninstallKey(kProductName));
+    std::wstring dir = FreshDirectory(L"log-held");
+    const std::wstring log = L"C:\\Windows\\install.log";
+    std::string before = ReadFileOrEmpty(log);
+    HANDLE held = CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(RunInstaller(L"/S x " + dir + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    CloseHandle(held);
+
+    EXPECT_EQ(ReadFileOrEmpty(log), before) << "nobody could write the held log";
+    EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
+    EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat"));
+    RemoveTree(dir);
+    DeleteMachineTree(UninstallKey(kProductName));
 }
 
 // X: is a 20 MiB drive (scripts/small-drives.sh); the payload is about 62 MB.

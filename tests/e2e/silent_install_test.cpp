@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "installed_system.h"
 #include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
@@ -137,6 +139,91 @@ TEST_F(SilentInstall, RefusesADirectoryArgumentBeforeAnyWork)
         EXPECT_FALSE(DirectoryExists(target)) << c.what;
         EXPECT_TRUE(standIns_->Records().empty()) << c.what << ": not even the start report goes out";
     }
+}
+
+// The default-directory mode: the template's folder is the program-files
+// folder of the installer's environment. Wine sets %ProgramFiles% of every
+// new program from the machine's settings, so it cannot be pointed elsewhere
+// for one run: the install goes into this prefix's own folder, cleared
+// before and after.
+TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
+{
+    RemoveProductShortcuts();
+    wchar_t programFiles[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::wstring installed = std::wstring(programFiles) + L"\\zelkor_qmbt";
+    RemoveTree(installed);
+    ASSERT_EQ(RunInstaller(L"/s"), kInstallerExitCode);
+
+    EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
+    auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
+    ASSERT_EQ(clients.size(), 1u);
+    EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, installed + L"\\zelkor.exe")) << clients[0].commandLine;
+    bool reported = false;
+    for (const StandInRecord& record : standIns_->Records())
+        reported |= ContainsNoCase(record.commandLine, L"\" 48162037_2016/3.10330.24030/2 startinstall");
+    EXPECT_TRUE(reported) << "the start report";
+    EXPECT_TRUE(FileExists(ProductShortcutPaths().desktop)) << "shortcuts are allowed";
+    Sleep(1500);  // the started client ends by itself, then its folder can go
+    RemoveTree(installed);
+    RemoveProductShortcuts();
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
+// A character code page 936 lacks becomes a space; the characters around it,
+// Chinese ones included, stay.
+TEST_F(SilentInstall, ACharacterTheCodePageLacksBecomesASpace)
+{
+    const wchar_t hangul[] = L"\ud55c";
+    char narrow[8] = {};
+    WideCharToMultiByte(936, 0, hangul, 1, narrow, sizeof narrow, nullptr, nullptr);
+    ASSERT_STREQ(narrow, "?") << "the character must be one code page 936 lacks";
+
+    ASSERT_EQ(RunInstaller(L"/S x \"" + dir_ + L"\\ab" + hangul + L"cd\u6e38\u620f\" 0 0"), kInstallerExitCode);
+    EXPECT_EQ(ListDirectory(dir_), std::vector<std::wstring>{L"ab cd\u6e38\u620f"});
+    EXPECT_TRUE(FileExists(dir_ + L"\\ab cd\u6e38\u620f\\zelkor.exe"));
+}
+
+// The stale-file step deletes what the edition lists, a leading '/' of an
+// entry left out, and nothing beside it.
+TEST_F(SilentInstall, DeletesOnlyTheListedStaleFilesAndFolders)
+{
+    const std::string marker = "left by an earlier release";
+    std::vector<std::wstring> listedFolders, listed, unlisted = {L"saves\\slot1.dat", L"skins\\old.png"};
+    bool leadingSlash = false;
+    for (int i = 0; i < g_manifest.StaleFileCount; ++i) {
+        std::string entry = g_manifest.StaleFiles[i];
+        leadingSlash |= entry[0] == '/';
+        std::wstring path = Widen(entry[0] == '/' ? entry.c_str() + 1 : entry.c_str());
+        if (path.back() == L'\\') {
+            listedFolders.push_back(path);
+            listed.push_back(path + L"old\\deeper.txt");
+        } else {
+            listed.push_back(path);
+            unlisted.push_back(path + L".keep");  // a neighbour of the same name and more
+        }
+    }
+    ASSERT_TRUE(leadingSlash) << "this edition lists entries with a leading '/'";
+    auto insideListedFolder = [&](const std::wstring& path) {
+        for (const std::wstring& folder : listedFolders)
+            if (path.compare(0, folder.size(), folder) == 0)
+                return true;
+        return false;
+    };
+    for (const std::wstring& path : listed)
+        WriteFileBytes(dir_ + L"\\" + path, marker);
+    for (const std::wstring& path : unlisted)
+        WriteFileBytes(dir_ + L"\\" + path, marker);
+
+    ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode);
+
+    // What the payload writes anew holds the edition's bytes, not the old ones.
+    for (const std::wstring& path : listed)
+        EXPECT_NE(ReadFileOrEmpty(dir_ + L"\\" + path), marker) << testing::PrintToString(path);
+    for (const std::wstring& path : unlisted)
+        EXPECT_EQ(ReadFileOrEmpty(dir_ + L"\\" + path) == marker, !insideListedFolder(path))
+            << testing::PrintToString(path);
 }
 
 }  // namespace

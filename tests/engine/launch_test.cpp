@@ -31,12 +31,6 @@ protected:
         ASSERT_TRUE(PayloadWriter(3001, L"EXE", tool_.c_str()));
     }
 
-    std::string NarrowTool() const
-    {
-        std::string narrow(tool_.begin(), tool_.end());  // ASCII
-        return narrow;
-    }
-
     std::wstring tool_;
 };
 
@@ -49,24 +43,32 @@ TEST_F(LaunchTest, RunCommandWideStartsTheQuotedProgramWithItsArguments)
     EXPECT_EQ(records[0].commandLine, line);
 }
 
-TEST_F(LaunchTest, RunCommandNarrowRunsWhatFitsItsBufferAndNothingLonger)
+TEST_F(LaunchTest, RunCommandNarrowRunsWhatFitsItsRoomAndNothingLonger)
 {
-    std::string head = "\"" + NarrowTool() + "\" ";
-    std::string fits = head + std::string(kNarrowCommandBytes - 1 - head.size(), 'a');
-    std::string tooLong = head + std::string(kNarrowCommandBytes - head.size(), 'b');
-    RunCommandNarrow(fits.c_str());
-    RunCommandNarrow(tooLong.c_str());
+    std::wstring head = L"\"" + tool_ + L"\" ";
+    std::string fits(kNarrowCommandRoom - 1 - head.size(), 'a');
+    std::string tooLong(kNarrowCommandRoom - head.size(), 'b');
+    RunCommandNarrow(tool_, fits.c_str());
+    RunCommandNarrow(tool_, tooLong.c_str());
     auto records = standIns_->RecordsOf(L"report tool.exe");
-    ASSERT_EQ(records.size(), 1u) << "a 1200-byte line would have to be cut to run";
-    EXPECT_EQ(records[0].commandLine.size(), kNarrowCommandBytes - 1);
+    ASSERT_EQ(records.size(), 1u) << "a line of 1200 characters would have to be cut to run";
+    EXPECT_EQ(records[0].commandLine.size(), kNarrowCommandRoom - 1);
     EXPECT_EQ(records[0].commandLine.back(), L'a');
+}
+
+TEST_F(LaunchTest, RunCommandNarrowPassesCodePage936ArgumentsAsTheirCharacters)
+{
+    RunCommandNarrow(tool_, "48162037_2016/3.10330.24030/2 \xCD\xF8\xB0\xC9");  // 网吧
+    auto records = standIns_->RecordsOf(L"report tool.exe");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].commandLine, L"\"" + tool_ + L"\" 48162037_2016/3.10330.24030/2 \u7f51\u5427");
 }
 
 TEST_F(LaunchTest, ARunCommandThatCannotStartIsSkipped)
 {
     std::wstring missing = L"\"" + dir_ + L"\\missing.exe\" x";
     RunCommandWide(missing.data());
-    RunCommandNarrow("\"C:\\zktest\\missing.exe\" x");
+    RunCommandNarrow(dir_ + L"\\missing.exe", "x");
     EXPECT_TRUE(standIns_->Records().empty());
 }
 

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/run_command.h"
+#include "engine/payload.h"
 #include "engine/usage_report.h"
 #include "support/files.h"
 #include "support/installer_run.h"
@@ -105,6 +108,96 @@ TEST_F(UsageReportTest, EachReportRunsItsOwnCopyInAFreshFolderMarkedForDeletion)
         copies.push_back(copy);
     }
     EXPECT_NE(FolderOf(copies[0]), FolderOf(copies[1]));
+}
+
+size_t CountEvents(const std::vector<StandInRecord>& records, const wchar_t* event)
+{
+    size_t n = 0;
+    for (const StandInRecord& record : records)
+        n += record.event == event;
+    return n;
+}
+
+// Each start that waits for its program waits a bounded time: it returns while
+// the program (the tool stand-in, kept running for a minute) still runs, so
+// the program's "end" record is not there yet. An unbounded wait would return
+// only after that minute, with the record there. The event lets the programs
+// go afterwards.
+class BoundedWaitTest : public UsageReportTest {
+protected:
+    void SetUp() override
+    {
+        UsageReportTest::SetUp();
+        tool_ = dir_ + L"\\tool.exe";
+        ASSERT_TRUE(PayloadWriter(3001, L"EXE", tool_.c_str()));
+        release_ = CreateEventW(nullptr, TRUE, FALSE, L"ZkStandInRelease");
+        ASSERT_NE(release_, nullptr);
+    }
+    void TearDown() override
+    {
+        ReleasePrograms();
+        CloseHandle(release_);
+        UsageReportTest::TearDown();
+    }
+
+    // Runs the start, which starts one program, and tells whether that program
+    // had ended when the start returned.
+    bool EndedWhenItReturned(const std::function<void()>& start)
+    {
+        start();
+        bool ended = CountEvents(standIns_->Records(), L"end") > started_;
+        ++started_;
+        ReleasePrograms();
+        return ended;
+    }
+
+    // Lets the programs started so far end, and waits until each has said so.
+    void ReleasePrograms()
+    {
+        SetEvent(release_);
+        for (int i = 0; i < 300; ++i) {
+            auto records = standIns_->Records();
+            if (CountEvents(records, L"start") >= started_ && CountEvents(records, L"end") >= started_)
+                break;
+            Sleep(50);
+        }
+        ResetEvent(release_);
+    }
+
+    std::wstring tool_;
+    HANDLE release_ = nullptr;
+    size_t started_ = 0;
+};
+
+TEST_F(BoundedWaitTest, EachStartReturnsWhileItsProgramStillRuns)
+{
+    ScopedEnvironment tmp(L"TMP", dir_);
+    ScopedEnvironment lifetime(L"ZK_TOOL_LIFETIME_MS", L"60000");
+    struct {
+        const char* what;
+        std::function<void()> start;
+    } cases[] = {
+        {"install command, 3000 ms",
+         [&] {
+             std::wstring line = L"\"" + tool_ + L"\" 48162037_2016/3.10330.24030/0 install";
+             RunCommandWide(line.data());
+         }},
+        {"narrow command, 1000 ms", [&] { RunCommandNarrow(tool_, "48162037_2016/3.10330.24030/2 startinstall"); }},
+        {"usage report, 1000 ms", [&] { SendUsageReport("48162037_2016/3.10330.24030/2 startinstall"); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(EndedWhenItReturned(c.start)) << c.what;
+        EXPECT_EQ(CountEvents(standIns_->Records(), L"end"), started_) << c.what << ": the program ran to its end";
+    }
+}
+
+// The control: a program that ends within the wait has recorded its end by
+// the time the start returns, so the check above can see one.
+TEST_F(BoundedWaitTest, AProgramThatEndsWithinTheWaitHasEndedWhenTheStartReturns)
+{
+    ScopedEnvironment lifetime(L"ZK_TOOL_LIFETIME_MS", L"0");
+    std::wstring line = L"\"" + tool_ + L"\" x";
+    EXPECT_TRUE(EndedWhenItReturned([&] { RunCommandWide(line.data()); }));
 }
 
 }  // namespace

@@ -31,6 +31,28 @@ struct Sections {
     }
 };
 
+// The names of the functions one import descriptor takes from its library: its
+// lookup table holds one entry per function (32 or 64 bits wide, by the
+// image), ending with a zero entry; the top bit marks an import by ordinal.
+template <typename Thunk>
+bool ReadImportNames(const std::string& bytes, const Sections& sections, uint32_t table, std::vector<std::string>& names)
+{
+    const Thunk byOrdinal = Thunk(1) << (8 * sizeof(Thunk) - 1);
+    size_t at = sections.Offset(table);
+    Thunk entry = 0;
+    for (; at && ReadAt(bytes, at, entry) && entry; at += sizeof entry) {
+        if (entry & byOrdinal) {
+            names.push_back("#" + std::to_string(entry & 0xFFFF));
+            continue;
+        }
+        size_t hintName = sections.Offset(static_cast<uint32_t>(entry));
+        if (!hintName || hintName + 2 >= bytes.size())
+            return false;
+        names.emplace_back(bytes.c_str() + hintName + 2);  // after the 16-bit hint
+    }
+    return at != 0;
+}
+
 }  // namespace
 
 PeImage ReadPeImage(const std::string& bytes)
@@ -50,6 +72,8 @@ PeImage ReadPeImage(const std::string& bytes)
         if (!ReadAt(bytes, optional, h))
             return image;
         image.subsystem = h.Subsystem;
+        image.subsystemMajor = h.MajorSubsystemVersion;
+        image.subsystemMinor = h.MinorSubsystemVersion;
         image.fileAlignment = h.FileAlignment;
         imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     } else {
@@ -57,6 +81,8 @@ PeImage ReadPeImage(const std::string& bytes)
         if (!ReadAt(bytes, optional, h))
             return image;
         image.subsystem = h.Subsystem;
+        image.subsystemMajor = h.MajorSubsystemVersion;
+        image.subsystemMinor = h.MinorSubsystemVersion;
         image.fileAlignment = h.FileAlignment;
         imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     }
@@ -77,6 +103,13 @@ PeImage ReadPeImage(const std::string& bytes)
         std::string dll(bytes.c_str() + name);
         std::transform(dll.begin(), dll.end(), dll.begin(), [](char c) { return static_cast<char>(::tolower(c)); });
         image.importedDlls.push_back(dll);
+        uint32_t table = descriptor.OriginalFirstThunk ? descriptor.OriginalFirstThunk : descriptor.FirstThunk;
+        std::vector<std::string>& names = image.importedFunctions[dll];
+        bool read = image.optionalMagic == IMAGE_NT_OPTIONAL_HDR32_MAGIC
+                        ? ReadImportNames<uint32_t>(bytes, sections, table, names)
+                        : ReadImportNames<uint64_t>(bytes, sections, table, names);
+        if (!read)
+            return image;
         at += sizeof descriptor;
     }
     image.valid = true;

@@ -2,6 +2,7 @@
 // Reads what tests check of an executable's headers, from its bytes (the
 // image is never loaded, so a PE32 file can be read from a 64-bit test).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@ struct PeImage {
     uint16_t machine = 0;
     uint16_t optionalMagic = 0;  // 0x10b PE32, 0x20b PE32+
     uint16_t subsystem = 0;
+    // The oldest Windows the loader accepts the image on (6.1 is Windows 7).
+    uint16_t subsystemMajor = 0, subsystemMinor = 0;
     uint32_t fileAlignment = 0;
     std::vector<std::string> importedDlls;  // lower case
+    // Per imported library (lower case), the functions taken from it by
+    // name; one imported by ordinal appears as "#" and its number.
+    std::map<std::string, std::vector<std::string>> importedFunctions;
 };
 
 PeImage ReadPeImage(const std::string& bytes);

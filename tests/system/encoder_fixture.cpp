@@ -6,8 +6,11 @@
 // Any other ID fails.
 #include <cstring>
 
-extern "C" __declspec(dllexport) int zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength,
-                                                   int, int)
+#include "system/encoder_export.h"
+
+extern "C" __declspec(dllexport) ZelkorEncodeFn zelkor_encode;
+
+int __cdecl zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength, int, int)
 {
     auto is = [&](const char* id) {
         return inLength == static_cast<int>(std::strlen(id)) && std::memcmp(in, id, inLength) == 0;

@@ -37,6 +37,28 @@ TEST(SubSalesIdFromPath, TakesTheTextAfterThePlusOfTheFileNameUpToTheLastDot)
     }
 }
 
+// An installer started through its 8.3 name: the long form brings the '+' back.
+TEST(LongInstallerPath, FindsTheIdInTheLongFormOfAnEightDotThreeName)
+{
+    const std::wstring dir = FreshDirectory(L"short names");
+    const std::wstring installer = dir + L"\\zelkor setup+A1.exe";
+    WriteFileBytes(installer, "MZ");
+    wchar_t shortForm[MAX_PATH];
+    DWORD n = GetShortPathNameW(installer.c_str(), shortForm, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    std::string id;
+    ASSERT_FALSE(SubSalesIdFromPath(std::string(shortForm, shortForm + n), id))
+        << "the 8.3 name itself carries no ID: " << testing::PrintToString(std::wstring(shortForm, n));
+
+    std::string path;
+    ASSERT_TRUE(LongInstallerPath(std::wstring(shortForm, n), path));
+    ASSERT_TRUE(SubSalesIdFromPath(path, id)) << path;
+    EXPECT_EQ(id, "A1");
+
+    EXPECT_FALSE(LongInstallerPath(dir + L"\\missing+A1.exe", path)) << "a path that names nothing";
+    RemoveTree(dir);
+}
+
 TEST(EncodedBytesToWrite, IsTheReportedLengthWithinTheBuffer)
 {
     const unsigned char text[] = "abc";

@@ -68,15 +68,44 @@ TEST(IconAnimationCommandLine, RefusesALineOfMoreThan309Bytes)
     EXPECT_TRUE(IconAnimationCommandLine(fits + "dd", name, false, line)) << "ZKQuick.exe is two bytes shorter";
 }
 
-TEST(IsSixtyFourBitWindows, HoldsForA64BitBuild)
+BOOL WINAPI AnswersWow64(HANDLE, PBOOL wow64)
 {
-#ifdef _WIN64
-    EXPECT_TRUE(IsSixtyFourBitWindows());
-#else
-    BOOL wow64 = FALSE;
-    IsWow64Process(GetCurrentProcess(), &wow64);
-    EXPECT_EQ(IsSixtyFourBitWindows(), wow64 != FALSE);
-#endif
+    *wow64 = TRUE;
+    return TRUE;
+}
+
+BOOL WINAPI AnswersNative(HANDLE, PBOOL wow64)
+{
+    *wow64 = FALSE;
+    return TRUE;
+}
+
+BOOL WINAPI Fails(HANDLE, PBOOL wow64)
+{
+    *wow64 = TRUE;  // not to be believed: the call failed
+    return FALSE;
+}
+
+// Which icon-animation tool runs, from the build and the system's answer.
+TEST(IsSixtyFourBitWindows, ChoosesTheIconToolFromTheAnswer)
+{
+    struct {
+        const char* what;
+        bool sixtyFourBitBuild;
+        IsWow64ProcessFn isWow64;
+        const char* tool;
+    } cases[] = {
+        {"64-bit build", true, nullptr, "ZKQuick64.exe"},
+        {"32-bit build under WOW64", false, AnswersWow64, "ZKQuick64.exe"},
+        {"32-bit build on 32-bit Windows", false, AnswersNative, "ZKQuick.exe"},
+        {"IsWow64Process fails", false, Fails, "ZKQuick.exe"},
+        {"IsWow64Process missing (an old release)", false, nullptr, "ZKQuick.exe"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        ASSERT_TRUE(IconAnimationCommandLine("C:\\zk", "n", IsSixtyFourBitWindows(c.sixtyFourBitBuild, c.isWow64), line));
+        EXPECT_EQ(line, std::string("\"C:\\zk\\") + c.tool + "\" -install_zelkor_icon_animation n") << c.what;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "install_log_tail.h"
 #include "manifest/install_manifest.h"
+#include "scratch_registry.h"
 #include "system/registry.h"
 #include "system/uninstall_entry.h"
 
@@ -114,6 +116,31 @@ TEST(UninstallEntryValues, LeavesOutOnlyThePathsThatWouldNotFit)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Names(UninstallEntryValues(ManifestWith(c.dir, true), kSiteUrl)), c.names) << c.dir.size() << " bytes";
+}
+
+// The whole registration, through the registry writer, with RunAtStartup set
+// as a custom install sets it: the Run value holds the quoted client, and the
+// log has two lines for each of the eleven values.
+TEST(RegisterUninstallEntry, WritesTheRunValueAndLogsElevenValuesWhenRunAtStartupIsSet)
+{
+    ScratchRegistry registry;
+    InstallLogTail log;
+    RegisterUninstallEntry(ManifestWith("D:\\\xD3\xCE\xCF\xB7", true));
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_TRUE(registry.Read(L"HKLM", L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"zelkor", type, bytes));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(bytes, RegSzBytes(L"\"D:\\\u6e38\u620f\\zelkor.exe\""));
+
+    std::string appended = log.Appended();
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = appended.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(appended.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 22u) << appended;
+    EXPECT_EQ(lines[20], "value data: \"D:\\\xD3\xCE\xCF\xB7\\zelkor.exe\"");
+    EXPECT_EQ(lines[21], "len :18");
+    EXPECT_EQ(appended.substr(appended.size() - 2), "\r\n");
 }
 
 }  // namespace
