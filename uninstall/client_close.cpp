@@ -1,7 +1,7 @@
 #include "uninstall/client_close.h"
 
 #include "base/scoped_handle.h"
-#include "system/marked_windows.h"
+#include "system/running_client.h"
 
 namespace {
 
@@ -26,26 +26,26 @@ void WaitForWindowToGo(HWND window, DWORD waitMs)
 
 bool ClientIsRunning()
 {
-    return FindMarkedClientWindows().main != nullptr;
+    return FindMarkedTopLevel(kClientMainMarker) != nullptr;
 }
 
 bool CloseRunningClient(DWORD waitMs, RemovalLedger& ledger)
 {
     for (int round = 0; round < kRounds; ++round) {
-        MarkedClientWindows client = FindMarkedClientWindows();
-        if (!client.main)
+        HWND client = FindMarkedTopLevel(kClientMainMarker);
+        if (!client)
             return true;
         DWORD processId = 0;
-        GetWindowThreadProcessId(client.main, &processId);
+        GetWindowThreadProcessId(client, &processId);
         if (processId == GetCurrentProcessId())
             return false;  // never this program itself
         // Opened before the request, so the process waited for and ended is the window's own, even if its id is reused.
         ScopedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId));
         ledger.Step(L"close-client " + std::to_wstring(processId));
-        PostCloseRequest(client.main);
-        PostCloseRequest(client.inner);
+        PostCloseRequest(client);
+        PostCloseRequest(FindMarkedBelow(client, kClientInnerMarker));
         if (!process.valid()) {
-            WaitForWindowToGo(client.main, waitMs);
+            WaitForWindowToGo(client, waitMs);
             continue;
         }
         if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0)

@@ -61,8 +61,10 @@ int UninstallerMain()
 {
     const UninstallArguments arguments = ParseUninstallArguments(Arguments());
     const std::wstring own = OwnPath();
-    if (!arguments.valid || own.empty())
-        return Refuse(L"command line", arguments.silent);
+    if (!arguments.valid || own.empty()) {
+        Trace(L"refused command line");  // no notice: a tool, not a user, passes arguments
+        return kExitFailed;
+    }
     const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
     std::wstring refusal = InstallDirRefusal(dir, MachineProtectedFolders());
     if (refusal.empty() && IsLinkPath(dir))

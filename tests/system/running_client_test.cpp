@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "system/marked_windows.h"
+#include "system/running_client.h"
 
 namespace {
 
@@ -28,26 +28,26 @@ constexpr wchar_t kTestMarker[] = L"{6B1D0C55-8E61-4F0A-9D2B-5C7E3A1F0D42}";
 
 TEST_F(MarkedWindows, OnlyAPropertyHoldingTheWindowsOwnHandleMarksIt)
 {
-    EXPECT_EQ(FindMarkedTopLevelWindow(kTestMarker), nullptr);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
 
     SetPropW(main_, kTestMarker, inner_);  // the marker's name, another window's handle
-    EXPECT_EQ(FindMarkedTopLevelWindow(kTestMarker), nullptr);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
 
     SetPropW(main_, kTestMarker, main_);
-    EXPECT_EQ(FindMarkedTopLevelWindow(kTestMarker), main_);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), main_);
     RemovePropW(main_, kTestMarker);
-    EXPECT_EQ(FindMarkedTopLevelWindow(kTestMarker), nullptr);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
 }
 
 TEST_F(MarkedWindows, InnerMarkerIsLookedForBelowTheGivenWindow)
 {
-    EXPECT_EQ(FindMarkedWindowBelow(main_, kClientInnerMarker), nullptr);
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), nullptr);
     SetPropW(inner_, kClientInnerMarker, main_);
-    EXPECT_EQ(FindMarkedWindowBelow(main_, kClientInnerMarker), nullptr);
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), nullptr);
     SetPropW(inner_, kClientInnerMarker, inner_);
-    EXPECT_EQ(FindMarkedWindowBelow(main_, kClientInnerMarker), inner_);
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), inner_);
     // A marked window is not below itself, nor found at the top level.
-    EXPECT_EQ(FindMarkedWindowBelow(inner_, kClientInnerMarker), nullptr);
+    EXPECT_EQ(FindMarkedBelow(inner_, kClientInnerMarker), nullptr);
 }
 
 }  // namespace
