@@ -316,6 +316,36 @@ TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
     EXPECT_LT(at(L"close-client "), at(L"removed "));
 }
 
+// A client that ignores the request is ended after 10 s: the process that
+// owns the marked window, whatever its file is called.
+TEST_F(Uninstall, ClientThatWillNotCloseIsEndedAfterTenSeconds)
+{
+    const std::wstring dir = std::wstring(kFixtures) + L"\\stubborn";
+    WriteFileBytes(dir + L"\\zelkor.exe", "installed");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION client = {};
+    std::wstring program = std::wstring(kTools) + L"\\stubborn_client.exe";
+    ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &client));
+    CloseHandle(client.hThread);
+    for (int waited = 0; !MarkedClientWindowExists() && waited < 10000; waited += 100)
+        Sleep(100);
+    ASSERT_TRUE(MarkedClientWindowExists());
+    // It does ignore the request: still running a moment after it.
+    PostMessageW(FindWindowW(L"StubbornClient", nullptr), WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForSingleObject(client.hProcess, 1000), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    TracedRun run = RunToolsUninstaller(L"-s \"" + dir + L"\"");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WaitForSingleObject(client.hProcess, 0), WAIT_OBJECT_0);
+    // Asked first, ended only once the wait was over.
+    EXPECT_EQ(TracedItems(run, kTrace, L"close-client").size(), 1u);
+    EXPECT_EQ(TracedItems(run, kTrace, L"end-client").size(), 1u);
+    EXPECT_FALSE(DirectoryExists(dir));
+    TerminateProcess(client.hProcess, 1);
+    CloseHandle(client.hProcess);
+}
+
 TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
 {
     const std::wstring dir = std::wstring(kFixtures) + L"\\linked";
