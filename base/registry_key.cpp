@@ -62,9 +62,9 @@ LONG RegistryKey::SetString(const wchar_t* name, const std::wstring& data)
     return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
 }
 
-LONG RegistryKey::QueryBytes(const wchar_t* name, void* buffer, DWORD size)
+LONG RegistryKey::QueryBytes(const wchar_t* name, void* buffer, DWORD size, DWORD* type)
 {
-    return RegQueryValueExW(key_, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &size);
+    return RegQueryValueExW(key_, name, nullptr, type, static_cast<BYTE*>(buffer), &size);
 }
 
 LONG RegistryKey::QueryString(const wchar_t* name, std::wstring& text)

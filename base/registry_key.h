@@ -26,8 +26,8 @@ public:
 
     // Writes a REG_SZ value: the text and one terminating zero unit.
     LONG SetString(const wchar_t* name, const std::wstring& data);
-    // Reads a value's raw bytes into the buffer; the type is not examined.
-    LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size);
+    // Reads a value's raw bytes into the buffer, and its type when asked for.
+    LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size, DWORD* type = nullptr);
     // Reads a REG_SZ or REG_EXPAND_SZ value of any length (unexpanded); other types are ERROR_INVALID_DATA.
     LONG QueryString(const wchar_t* name, std::wstring& text);
     LONG DeleteValue(const wchar_t* name);

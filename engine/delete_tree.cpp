@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/link_check.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -37,7 +38,7 @@ void RemoveLink(const std::wstring& path)
     SetFileInformationByHandle(link.get(), FileDispositionInfo, &remove, sizeof remove);  // a failure leaves the link
 }
 
-void RemoveContents(const std::wstring& directory)
+void RemoveContents(const std::wstring& directory, const wchar_t* kept)
 {
     std::wstring base = directory + L"/";
     WIN32_FIND_DATAW entry;
@@ -46,13 +47,15 @@ void RemoveContents(const std::wstring& directory)
         return;  // nothing to visit; removing the directory is still tried
     do {
         std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
+        if (name == L"." || name == L".." || (kept[0] && lstrcmpiW(name.c_str(), kept) == 0))
             continue;
         std::wstring path = base + name;
         if (IsLink(entry.dwFileAttributes))
             RemoveLink(path);
         else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             DeleteTree(path.c_str());
+        else if (IsLinkItself(path))
+            continue;  // a link shown as a plain file (Wine): deleting it would delete its target
         else
             DeleteFileW(path.c_str());  // in use or denied: the file stays
     } while (FindNextFileW(listing.get(), &entry));
@@ -77,18 +80,18 @@ private:
 
 }  // namespace
 
-void DeleteTree(const wchar_t* directory)
+void DeleteTree(const wchar_t* directory, const wchar_t* kept)
 {
     std::wstring path = WithoutTrailingSeparators(directory);
     if (IsLink(GetFileAttributesW(path.c_str()))) {
         RemoveLink(path);
         return;
     }
-    RemoveContents(directory);
+    RemoveContents(directory, kept);
     // A directory that is some program's current directory cannot be removed,
     // this installer's own included; a relative install directory still has
     // to mean the same place afterwards.
-    KeptCurrentDirectory kept;
+    KeptCurrentDirectory keptCurrent;
     SetCurrentDirectoryW(L"C:");
     RemoveDirectoryW(directory);  // fails while something below it stayed
 }

@@ -1,5 +1,6 @@
 #include "engine/payload.h"
 
+#include "base/link_check.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -7,7 +8,8 @@ namespace {
 HANDLE CreateTarget(const wchar_t* targetPath)
 {
     // No sharing while it is written; an existing file is replaced.
-    return CreateFileW(targetPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(targetPath, GENERIC_WRITE, 0, nullptr, ReplacingDisposition(targetPath), FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 }  // namespace

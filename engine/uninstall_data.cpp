@@ -6,6 +6,7 @@
 
 #include "base/cp936.h"
 #include "base/install_log.h"
+#include "base/link_check.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string Field(const char* text, size_t bytes)
 bool WriteRecordFile(const std::wstring& path, const std::string& record, InstallLog& log)
 {
     ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  ReplacingDisposition(path.c_str()), FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD openError = GetLastError();
     log.Write(WideToCp936(path) + "\n");
     if (!file.valid()) {

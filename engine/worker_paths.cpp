@@ -5,8 +5,22 @@
 #include "base/cp936.h"
 #include "base/slot.h"
 
+namespace {
+
+// Only the slash form, with its trailing '/', joins: without it an entry would
+// be glued to the directory's last name and name a sibling of the directory.
+bool IsSlashForm(const char* dir)
+{
+    size_t n = std::strlen(dir);
+    return n > 0 && dir[n - 1] == '/';
+}
+
+}  // namespace
+
 bool JoinInstallPath(const char* dir, const char* entry, std::string& path)
 {
+    if (!IsSlashForm(dir))
+        return false;
     if (entry[0] == '/')
         ++entry;
     if (std::strlen(dir) + std::strlen(entry) > kMaxSlotText)
@@ -17,6 +31,8 @@ bool JoinInstallPath(const char* dir, const char* entry, std::string& path)
 
 bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& commandLine)
 {
+    if (!IsSlashForm(dir))
+        return false;
     const char* space = std::strchr(entry, ' ');
     std::string program = space ? std::string(entry, space) : std::string(entry);
     std::string line = "\"" + std::string(dir) + program + "\"" + (space ? space : "");

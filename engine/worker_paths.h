@@ -6,10 +6,12 @@
 #include <string>
 
 // dir (slash form, trailing '/') followed by entry; a leading '/' of the entry
-// is left out. False when the joined text would not fit 259 bytes.
+// is left out. False when the joined text would not fit 259 bytes, or when dir
+// does not end in '/' (a directory whose slash form did not fit its slot).
 bool JoinInstallPath(const char* dir, const char* entry, std::string& path);
 
 // The quoted command line of an install command: a double quote, dir, the
 // entry's first word (the file to run), a double quote, then the rest of the
-// entry (its arguments) unchanged. False when it would not fit 259 UTF-16 units.
+// entry (its arguments) unchanged. False when it would not fit 259 UTF-16
+// units, or when dir does not end in '/'.
 bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& commandLine);

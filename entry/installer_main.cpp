@@ -4,12 +4,16 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "base/cp936.h"
+#include "base/install_dir_checks.h"
 #include "engine/install_dir.h"
 #include "engine/launch.h"
 #include "engine/usage_report.h"
 #include "entry/run_mode.h"
 #include "install/install_worker.h"
+#include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
 #include "winfx/app_module.h"
 
@@ -17,22 +21,52 @@ namespace {
 
 constexpr int kExitCode = 2;
 
-int RunSilent(const RunPlan& plan)
+constexpr char kClientFile[] = "zelkor.exe";
+
+// The current directory in code page 936; empty when it cannot be read or
+// holds a character the code page lacks (it would arrive as '?' and name
+// another folder).
+std::string CurrentDirectoryText()
+{
+    wchar_t directory[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
+    if (n == 0 || n >= MAX_PATH)
+        return {};
+    std::wstring wide(directory, n);
+    std::string text = WideToCp936(wide);
+    return Cp936ToWide(text) == wide ? text : std::string();
+}
+
+// The install directory of a silent run, checked before any work: empty
+// when it is refused.
+std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m)
+{
+    std::string dir;
+    InstallDirContext context = InstallDirContextFor(m);
+    if (plan.mode == RunMode::SilentGivenDirectory) {
+        InstallDirFromArgument(plan.directory, CurrentDirectoryText(), context, dir);
+        return dir;
+    }
+    ResolveInstallDir(m.InstallDir);
+    dir = SlotText(m.InstallDir);
+    return CheckInstallDir(dir, context) == InstallDirRefusal::None ? dir : std::string();
+}
+
+int RunSilent(const RunPlan& plan, const std::string& dir)
 {
     InstallManifest& m = g_manifest;
     if (plan.mode == RunMode::SilentGivenDirectory) {
         SendUsageReport(m.StartInstallReport);
-        DirectoryArgumentToSlot(plan.directory, m.InstallDir);  // checked before any work
+        StoreSlotText(m.InstallDir, dir);  // fits: checked before any work
         ReplaceQuestionMarks(m.InstallDir);
     } else {
-        ResolveInstallDir(m.InstallDir);
         SendUsageReport(m.StartInstallReport);
     }
     m.RunAtStartup = false;
     StartInstallWorker(plan.allowShortcuts);
     WaitForInstallDone();
-    if (plan.launchClient)
-        LaunchClient(m, L"zelkor.exe");
+    if (plan.launchClient && WorkerOutcome().MayUse(kClientFile))
+        LaunchClient(m, Cp936ToWide(kClientFile).c_str());
     return kExitCode;
 }
 
@@ -74,8 +108,8 @@ int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCom
         RunGuiMode(instance, commandLine, showCommand);
         return kExitCode;
     }
-    Slot checked;
-    if (plan.mode == RunMode::SilentGivenDirectory && !DirectoryArgumentToSlot(plan.directory, checked))
-        return kExitCode;  // refused before any work: too long, or a double quote in it
-    return RunSilent(plan);
+    std::string dir = SilentInstallDir(plan, g_manifest);
+    if (dir.empty())
+        return kExitCode;  // refused before any work and before the start report
+    return RunSilent(plan, dir);
 }

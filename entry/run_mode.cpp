@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 
 #include "base/cp936.h"
@@ -57,9 +56,12 @@ std::wstring JoinArguments(int argc, const wchar_t* const* argv)
     return line;
 }
 
-bool DirectoryArgumentToSlot(const wchar_t* argument, Slot& slot)
+InstallDirRefusal InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
+                                         const InstallDirContext& context, std::string& dir)
 {
-    if (std::wcschr(argument, L'"'))
-        return false;
-    return StoreSlotText(slot, WideToCp936(argument));
+    std::string anchored = AnchoredInstallDir(WideToCp936(argument), currentDirectory);
+    InstallDirRefusal refusal = CheckInstallDir(anchored, context);
+    if (refusal == InstallDirRefusal::None)
+        dir = anchored;
+    return refusal;
 }

@@ -2,6 +2,7 @@
 // How a run is chosen from the command line, as pure decisions.
 #include <string>
 
+#include "base/install_dir_checks.h"
 #include "manifest/install_manifest.h"
 
 enum class RunMode { Gui, SilentGivenDirectory, SilentDefaultDirectory };
@@ -23,8 +24,9 @@ int ArgumentNumber(const wchar_t* argument);
 // Every argument followed by one space: the line the entry writes to the debugger.
 std::wstring JoinArguments(int argc, const wchar_t* const* argv);
 
-// The directory argument in code page 936, characters the code page lacks as
-// '?'. Refused (false, slot untouched) when it does not fit 259 bytes, or when
-// it holds a double quote, which would end the quoting of every command line
-// built from the install directory and smuggle arguments into them.
-bool DirectoryArgumentToSlot(const wchar_t* argument, Slot& slot);
+// The directory argument as the install uses it: code page 936 (characters
+// the code page lacks as '?'), a relative one made absolute against the
+// current directory (code page 936, empty when unknown), then checked
+// (base/install_dir_checks.h). dir is set only when nothing refuses it.
+InstallDirRefusal InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
+                                         const InstallDirContext& context, std::string& dir);

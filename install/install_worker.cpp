@@ -1,8 +1,11 @@
 #include "install/install_worker.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/cp936.h"
+#include "base/link_check.h"
+#include "base/path_exists.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
 #include "base/step_trace.h"
@@ -13,6 +16,7 @@
 #include "engine/uninstall_data.h"
 #include "engine/worker_paths.h"
 #include "manifest/install_manifest.h"
+#include "system/icon_animation.h"
 #include "system/previous_install.h"
 #include "system/registry.h"
 #include "system/shortcuts.h"
@@ -24,34 +28,97 @@ namespace {
 
 constexpr DWORD kPauseAfterDeletions = 1000;
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
+constexpr char kEncoderLibrary[] = "js.dll";
+// What every earlier release left in its folder. Without one of them the
+// folder is somebody else's, and the stale-file step has nothing of ours to clean.
+constexpr const wchar_t* kProductMarkers[] = {L"\\zelkor.exe", L"\\uninstall.dat", L"\\unins000.dat"};
+// The sub-sales ID an earlier install stored stays through the stale-file
+// step: a later installer without an ID in its name writes none.
+constexpr char kKeptThroughStaleStep[] = "config/subSalesID.txt";
 
-void DeleteStaleFiles(const InstallManifest& m)
+InstallOutcome g_workerOutcome;
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+void TraceSkip(const char* what, const std::string& name)
+{
+    TraceStep((Cp936ToWide(what) + L" " + Cp936ToWide(name)).c_str());
+}
+
+bool HoldsThisProduct(const std::wstring& nativeInstallDir)
+{
+    return std::any_of(std::begin(kProductMarkers), std::end(kProductMarkers),
+                       [&](const wchar_t* marker) { return PathExists(nativeInstallDir + marker); });
+}
+
+std::string ParentOf(const std::string& entry)
+{
+    size_t last = entry.find_last_of('/', entry.size() - 2);
+    return last == std::string::npos ? std::string() : entry.substr(0, last);
+}
+
+// The name inside a stale directory entry that is kept through its deletion
+// ("subSalesID.txt" for "config/"); empty when it keeps nothing.
+std::string KeptInside(const std::string& directoryEntry)
+{
+    const std::string kept = kKeptThroughStaleStep;
+    if (kept.size() <= directoryEntry.size() || !SameName(kept.substr(0, directoryEntry.size()), directoryEntry))
+        return {};
+    std::string rest = kept.substr(directoryEntry.size());
+    return rest.find('/') == std::string::npos ? rest : std::string();
+}
+
+void DeleteStaleFiles(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     for (int i = 0; i < m.StaleFileCount; ++i) {
-        const char* entry = m.StaleFiles[i];
+        std::string entry = m.StaleFiles[i] + (m.StaleFiles[i][0] == '/' ? 1 : 0);
         std::string path;
-        if (!entry[0] || !JoinInstallPath(m.InstallDir, entry, path))
+        if (entry.empty() || !JoinInstallPath(m.InstallDir, m.StaleFiles[i], path))
             continue;  // too long for a slot: skipped rather than cut into another path
+        if (SameName(entry, kKeptThroughStaleStep))
+            continue;
+        // A directory entry that is a link itself is removed as a link by
+        // DeleteTree; a file entry or a folder on the way must not be one.
+        bool isDirectory = entry.back() == '/';
+        if (LinkBelow(nativeInstallDir, Cp936ToWide(isDirectory ? ParentOf(entry) : entry))) {
+            TraceSkip("stale-files: through a link, skipped", entry);
+            continue;
+        }
         std::wstring wide = Cp936ToWide(path);
-        if (entry[std::char_traits<char>::length(entry) - 1] == '/') {
-            if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
-                DeleteTree(wide.c_str());
+        if (isDirectory) {
+            if (PathExists(wide))
+                DeleteTree(wide.c_str(), Cp936ToWide(KeptInside(entry)).c_str());
         } else {
             DeleteFileW(wide.c_str());  // missing, in use or denied: the file stays
         }
     }
 }
 
-void ExtractPayload(const InstallManifest& m)
+std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
+    std::vector<std::string> failed;
     for (int i = 0; i < m.PayloadCount; ++i) {
+        const char* name = m.PayloadNames[i];
         std::string path;
-        if (!JoinInstallPath(m.InstallDir, m.PayloadNames[i], path))
+        if (!JoinInstallPath(m.InstallDir, name, path)) {
+            failed.push_back(name);
             continue;
+        }
+        if (LinkBelow(nativeInstallDir, Cp936ToWide(name))) {
+            TraceSkip("payload: a link in the way, skipped", name);
+            failed.push_back(name);
+            continue;
+        }
         std::wstring wide = Cp936ToWide(path);
         CreateParentDirectories(wide.c_str());  // a failure is logged there; the write then fails too
-        PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str());
+        if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str()))
+            failed.push_back(name);
     }
+    return failed;
 }
 
 bool VendorKeyExists()
@@ -60,10 +127,16 @@ bool VendorKeyExists()
     return key.Open(HKEY_LOCAL_MACHINE, kVendorKey, KEY_READ) == ERROR_SUCCESS;
 }
 
-void RunInstallCommands(const InstallManifest& m)
+void RunInstallCommands(const InstallManifest& m, const InstallOutcome& outcome)
 {
     InstallCommandList commands = InstallCommandsFor(m, VendorKeyExists());
     for (int i = 0; i < commands.count; ++i) {
+        std::string entry = commands.entries[i];
+        std::string program = entry.substr(0, entry.find(' '));
+        if (!outcome.MayUse(program)) {
+            TraceSkip("install-commands: not written by this run, not started:", program);
+            continue;
+        }
         std::wstring commandLine;
         if (QuoteInstallCommand(m.InstallDir, commands.entries[i], commandLine))
             RunCommandWide(commandLine.data());
@@ -72,6 +145,12 @@ void RunInstallCommands(const InstallManifest& m)
 
 }  // namespace
 
+bool InstallOutcome::MayUse(const std::string& payloadName) const
+{
+    return wroteDirectory && std::none_of(failedWrites.begin(), failedWrites.end(),
+                                          [&](const std::string& failed) { return SameName(failed, payloadName); });
+}
+
 InstallCommandList InstallCommandsFor(const InstallManifest& m, bool vendorKeyExists)
 {
     if (vendorKeyExists)
@@ -79,51 +158,82 @@ InstallCommandList InstallCommandsFor(const InstallManifest& m, bool vendorKeyEx
     return {m.FirstInstallCommands, m.FirstInstallCommandCount};
 }
 
-void RunInstall(InstallManifest& m, bool allowShortcuts)
+InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
 {
+    InstallOutcome outcome;
     TraceStep(L"normalise");
     std::wstring nativeInstallDir = NormaliseInstallDir(m.InstallDir);
+    bool ours = HoldsThisProduct(nativeInstallDir);  // looked for before anything is deleted
     TraceStep(L"old-uninstall-entry");
     OldUninstallEntryRemoval(nativeInstallDir);  // reads uninstall.dat before the next step deletes it
-    TraceStep(L"stale-files");
-    DeleteStaleFiles(m);
+    if (ours) {
+        TraceStep(L"stale-files");
+        DeleteStaleFiles(m, nativeInstallDir);
+    } else {
+        TraceStep(L"stale-files: not a folder of this product, nothing deleted");
+    }
     TraceStep(L"pause");
     Sleep(kPauseAfterDeletions);
     TraceStep(L"payload");
-    ExtractPayload(m);
+    outcome.failedWrites = ExtractPayload(m, nativeInstallDir);
+    outcome.wroteDirectory = FolderExists(nativeInstallDir);
+    if (!outcome.wroteDirectory) {
+        // Nothing landed: registering, linking or running anything would
+        // point at files that are not there, or at whatever is in their place.
+        RestoreBackslashes(m.InstallDir);
+        TraceStep(L"done: the install directory does not exist, nothing registered");
+        return outcome;
+    }
     TraceStep(L"install-commands");
-    RunInstallCommands(m);  // tests the vendor key before the registry step creates it
+    RunInstallCommands(m, outcome);  // tests the vendor key before the registry step creates it
     TraceStep(L"restore-backslashes");
     RestoreBackslashes(m.InstallDir);
-    TraceStep(L"uninstall-data");
-    WriteUninstallData(m, nativeInstallDir);
+    if (LinkBelow(nativeInstallDir, L"uninstall.dat")) {
+        TraceStep(L"uninstall-data: uninstall.dat is a link, not written");
+    } else {
+        TraceStep(L"uninstall-data");
+        WriteUninstallData(m, nativeInstallDir);
+    }
     TraceStep(L"program-group");
     ProgramGroupShortcuts(m);
     TraceStep(L"registry");
     RegisterUninstallEntry(m);
-    TraceStep(L"sub-sales-id");
-    SubSalesIdWriter(nativeInstallDir);
-    ShortcutStep(m, allowShortcuts);
+    if (outcome.MayUse(kEncoderLibrary)) {
+        TraceStep(L"sub-sales-id");
+        SubSalesIdWriter(nativeInstallDir);
+    } else {
+        TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
+    }
+    ShortcutStep(m, allowShortcuts, outcome);
     TraceStep(L"done");
+    return outcome;
 }
 
-void ShortcutStep(const InstallManifest& m, bool allowShortcuts)
+const InstallOutcome& WorkerOutcome()
+{
+    return g_workerOutcome;
+}
+
+void ShortcutStep(const InstallManifest& m, bool allowShortcuts, const InstallOutcome& outcome)
 {
     if (!m.CreateShortcuts || !allowShortcuts)
         return;
     TraceStep(L"shortcuts");
     OldDesktopShortcutRemoval(m);
     DesktopAndTaskbarShortcuts(m);
-    IconAnimationSetup(m);
+    const char* tool = IconAnimationTool(IsSixtyFourBitWindows());
+    if (outcome.MayUse(tool))
+        IconAnimationSetup(m);
+    else
+        TraceSkip("shortcuts: not written by this run, not started:", tool);
 }
 
 DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
 {
-    RunInstall(g_manifest, allowShortcuts != nullptr);
+    g_workerOutcome = RunInstall(g_manifest, allowShortcuts != nullptr);
     InstallDone.store(true, std::memory_order_release);
     return 0;
 }
-
 void StartInstallWorker(int allowShortcuts)
 {
     LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts));

@@ -3,20 +3,39 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "manifest/install_manifest.h"
 
 // Set once, as the worker's last action (release store); readers load with acquire.
 extern std::atomic<bool> InstallDone;
 
+// What a run left for the steps after it (and for the start of the client).
+struct InstallOutcome {
+    // The install directory existed after the payload step. When it did not
+    // (a missing drive, a file in its place), nothing was registered.
+    bool wroteDirectory = false;
+    // Payload names, as the table has them, that this run did not write: a
+    // file held by somebody else keeps content this install cannot vouch for.
+    std::vector<std::string> failedWrites;
+
+    // Whether the installer may load or run this file of the install
+    // directory: the directory was written and so was the file.
+    bool MayUse(const std::string& payloadName) const;
+};
+
 // The install itself, in its fixed step order, on the calling thread.
-void RunInstall(InstallManifest& m, bool allowShortcuts);
+InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts);
+
+// The outcome of the worker thread's run; read only after InstallDone.
+const InstallOutcome& WorkerOutcome();
 
 // The last step: when the edition's choice (CreateShortcuts) and the run
 // (AllowShortcuts) both allow it, the earlier desktop shortcut goes, the
 // desktop, Quick Launch and taskbar links are made and the icon-animation
-// tool runs; otherwise none of the three.
-void ShortcutStep(const InstallManifest& m, bool allowShortcuts);
+// tool runs (when this run wrote it); otherwise none of the three.
+void ShortcutStep(const InstallManifest& m, bool allowShortcuts, const InstallOutcome& outcome);
 
 // The install commands to run: the repeat-install list when the vendor key
 // exists (the machine had an install of the maker's before), else the

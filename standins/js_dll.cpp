@@ -3,16 +3,20 @@
 // It writes the input as upper-case hex, each byte XOR 0x5A.
 // Inputs beginning with "FAIL" make it fail, so callers' error paths can be
 // driven from an installer's file name.
+// It imports ZKLog.dll, which lies beside it: loaded so that libraries in its
+// own folder are not found, it does not load at all.
 #include <cstring>
 
 #include "system/encoder_export.h"
+
+extern "C" __declspec(dllimport) int zelkor_log_ready();
 
 extern "C" __declspec(dllexport) ZelkorEncodeFn zelkor_encode;
 
 int __cdecl zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode, int flags)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    if (!out || !length || !in || inLength < 0 || mode != 1 || flags != 0)
+    if (!zelkor_log_ready() || !out || !length || !in || inLength < 0 || mode != 1 || flags != 0)
         return 1;
     if (inLength >= 4 && std::memcmp(in, "FAIL", 4) == 0)
         return 2;

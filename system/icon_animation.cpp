@@ -6,11 +6,15 @@
 #include "base/run_command.h"
 #include "system/shortcuts.h"
 
+const char* IconAnimationTool(bool sixtyFourBitWindows)
+{
+    return sixtyFourBitWindows ? "ZKQuick64.exe" : "ZKQuick.exe";
+}
+
 bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
                               std::string& commandLine)
 {
-    const char* tool = sixtyFourBitWindows ? "\\ZKQuick64.exe" : "\\ZKQuick.exe";
-    std::string line = "\"" + installDir + tool + "\" -install_zelkor_icon_animation " + shortcutName;
+    std::string line = "\"" + installDir + "\\" + IconAnimationTool(sixtyFourBitWindows) + "\" -install_zelkor_icon_animation " + shortcutName;
     if (line.size() > kMaxIconAnimationCommand)
         return false;
     commandLine = line;

@@ -2,6 +2,7 @@
 
 #include "base/cp936.h"
 #include "base/registry_key.h"
+#include "manifest/install_dir_context.h"
 #include "system/registry.h"
 
 namespace {
@@ -11,9 +12,10 @@ constexpr DWORD kLocationBytes = 260;
 
 }  // namespace
 
-bool InstallLocationToSlot(const wchar_t* location, Slot& slot)
+bool InstallLocationToSlot(const wchar_t* location, const InstallDirContext& context, Slot& slot)
 {
-    return StoreSlotText(slot, WideToCp936(location));
+    std::string dir = WideToCp936(location);
+    return CheckInstallDir(dir, context) == InstallDirRefusal::None && StoreSlotText(slot, dir);
 }
 
 bool PreviousLocationLookup(InstallManifest& m)
@@ -24,7 +26,10 @@ bool PreviousLocationLookup(InstallManifest& m)
     // One unit more than the read may fill, so a value stored without its
     // terminating zero still ends inside the buffer.
     wchar_t location[kLocationBytes / sizeof(wchar_t) + 1] = {};
-    if (key.QueryBytes(L"InstallLocation", location, kLocationBytes) != ERROR_SUCCESS)
+    DWORD type = REG_NONE;
+    if (key.QueryBytes(L"InstallLocation", location, kLocationBytes, &type) != ERROR_SUCCESS)
         return false;  // missing, or longer than 260 bytes
-    return InstallLocationToSlot(location, m.InstallDir);
+    if (type != REG_SZ)
+        return false;  // a number, or a text of another kind: not what this installer writes
+    return InstallLocationToSlot(location, InstallDirContextFor(m), m.InstallDir);
 }

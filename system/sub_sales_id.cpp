@@ -6,7 +6,10 @@
 #include <cstdio>
 
 #include "base/cp936.h"
+#include "base/link_check.h"
 #include "base/path_exists.h"
+#include "base/step_trace.h"
+#include "base/system_library.h"
 #include "system/encoder_export.h"
 
 namespace {
@@ -71,13 +74,17 @@ int WriteSubSalesId(const std::string& installerPath, const std::wstring& instal
     if (!SubSalesIdFromPath(installerPath, id))
         return 0;
 
+    if (LinkBelow(installDir, L"config\\subSalesID.txt")) {
+        TraceStep(L"sub-sales-id: config or its file is a link, not written");
+        return 0;
+    }
     const std::wstring config = installDir + L"\\config";
     if (!FolderExists(config))
         CreateDirectoryW(config.c_str(), nullptr);  // on failure the file open below fails too
 
-    // The product's own library, just written by this install. It stays
-    // loaded until the installer ends.
-    HMODULE library = LoadLibraryW((installDir + L"\\js.dll").c_str());
+    // The product's own library, just written by this install, with the
+    // libraries beside it. It stays loaded until the installer ends.
+    HMODULE library = LoadProductLibrary(installDir + L"\\js.dll");
     if (!library)
         return 0;
     auto encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(library, "zelkor_encode")));

@@ -31,7 +31,8 @@ UninstallFileHead ParseUninstallFileHead(const std::string& bytes)
 
 std::vector<std::wstring> OldUninstallKeys(const UninstallFileHead& head)
 {
-    if (head.field2.empty())
+    // "Parent\Sub" would name a key below another product's entry.
+    if (head.field2.empty() || head.field2.find(L'\\') != std::wstring::npos)
         return {};
     return {UninstallKeyPath(head.field2), UninstallKeyPath(head.field2 + L"_is1")};
 }
@@ -41,10 +42,17 @@ bool IsPlainFileName(const std::wstring& name)
     return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos;
 }
 
+bool IsShortcutName(const std::wstring& name)
+{
+    constexpr size_t kExtension = 4;  // ".lnk"
+    return name.size() > kExtension &&
+           CompareStringOrdinal(name.c_str() + name.size() - kExtension, kExtension, L".lnk", kExtension, TRUE) == CSTR_EQUAL;
+}
+
 std::vector<std::wstring> OldDesktopFileNames(const UninstallFileHead& head)
 {
     std::vector<std::wstring> names;
-    if (head.field1.compare(0, 4, kSignature) != 0 && IsPlainFileName(head.field1))
+    if (head.field1.compare(0, 4, kSignature) != 0 && IsPlainFileName(head.field1) && IsShortcutName(head.field1))
         names.push_back(head.field1);
     if (IsPlainFileName(head.field2))
         names.push_back(head.field2 + L".lnk");

@@ -22,13 +22,18 @@ struct UninstallFileHead {
 UninstallFileHead ParseUninstallFileHead(const std::string& bytes);
 
 // The keys of the earlier uninstall entry (under HKEY_LOCAL_MACHINE): the
-// plain name and the "_is1" form of the older installers. None for an empty name.
+// plain name and the "_is1" form of the older installers. None for an empty
+// name, or one holding a '\\' (it would name a key below another one).
 std::vector<std::wstring> OldUninstallKeys(const UninstallFileHead& head);
 
 // The desktop files of the earlier install, as names inside the desktop
-// folder: field 1 unless it is a signature, and field 2 + ".lnk". A field
-// that is not a plain file name names nothing.
+// folder: field 1 when it is a shortcut's name (ending in ".lnk") and not a
+// signature, and field 2 + ".lnk". A field that is not a plain file name
+// names nothing.
 std::vector<std::wstring> OldDesktopFileNames(const UninstallFileHead& head);
+
+// Ends in ".lnk" (without regard to case), with a name before it.
+bool IsShortcutName(const std::wstring& name);
 
 // Not empty, and no '\\', '/' or ':': a name that stays inside its folder.
 bool IsPlainFileName(const std::wstring& name);

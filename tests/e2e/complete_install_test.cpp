@@ -187,34 +187,34 @@ TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
     DeleteMachineTree(UninstallKey(kProductName));
 }
 
-// Near the 259-byte limit a few composed texts no longer fit: those values,
-// shortcuts and commands are left out whole, never cut into another path.
-TEST(InstallNearThePathLimit, LeavesOutWhatWouldNotFitAndDoesTheRest)
+// The edition's longest entry (an install command, 52 bytes with its quotes)
+// has to fit beside the directory's slash form. A longer directory is refused
+// before any work; at the limit every composed path, value, shortcut and
+// command fits whole.
+TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtTheLimit)
 {
     RemoveProductShortcuts();
     DeleteMachineTree(UninstallKey(kProductName));
     const std::wstring base = FreshDirectory(L"long");
-    // 245 bytes: the client's path (256) fits, the quoted uninstaller (261)
-    // does not, nor the icon-animation command line (319 of 309).
-    const std::wstring dir = base + L"\\" + std::wstring(245 - base.size() - 1, L'd');
+    const std::wstring tooLong = base + L"\\" + std::wstring(207 - base.size() - 1, L'd');  // 207 + '/' + 52 = 260
+    const std::wstring longest = tooLong.substr(0, 206);
     StandInLog standIns(base + L"-standins.log");
-    ASSERT_EQ(RunInstaller(L"/S x " + dir + L" 0 1"), kInstallerExitCode);
 
-    std::vector<std::wstring> names;
-    for (const RegistryValueBytes& v : MachineValues(UninstallKey(kProductName)))
-        names.push_back(v.name);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"DisplayIcon", L"DisplayName", L"HelpLink", L"InstallLocation",
-                                                L"Publisher", L"URLInfoAbout", L"URLUpdateInfo"}));
-    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
+    ASSERT_EQ(RunInstaller(L"/S x " + tooLong + L" 0 1"), kInstallerExitCode);
+    EXPECT_FALSE(DirectoryExists(tooLong));
+    EXPECT_TRUE(standIns.Records().empty()) << "not even the start report goes out";
 
+    ASSERT_EQ(RunInstaller(L"/S x " + longest + L" 0 1"), kInstallerExitCode);
+    EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", longest + L"\\zelkor.exe")});
     const ProductShortcuts s = ProductShortcutPaths();
-    for (const std::wstring& link : {s.client, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
+    for (const std::wstring& link : {s.client, s.repairTool, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
         ShellLinkFields fields;
         EXPECT_TRUE(ReadShellLink(link, fields)) << link;
-        EXPECT_EQ(fields.workingDirectory, dir) << link;
+        EXPECT_EQ(fields.workingDirectory, longest) << link;
     }
-    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick64.exe").empty());
-    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick.exe").empty());
+    EXPECT_EQ(standIns.RecordsOf(L"Tallyfen.exe").size(), 1u);
+    EXPECT_EQ(standIns.RecordsOf(L"ZKQuick64.exe").size(), 1u);
     RemoveTree(base);
     DeleteMachineTree(UninstallKey(kProductName));
 }

@@ -39,8 +39,9 @@ TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContent)
     RemoveTree(dir);
 }
 
-// The stale-file step removes "config/" and "data/" before extraction. Here
-// "config" is a link to the user's folder elsewhere, and "data" holds a link.
+// The stale-file step removes "config/" and "data/" from an earlier install's
+// folder before extraction. Here "config" is a link to the user's folder
+// elsewhere, and "data" holds a link.
 TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
 {
     std::wstring dir = FreshDirectory(L"stale-links");
@@ -50,6 +51,7 @@ TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
     WriteFileBytes(mine + L"\\saves\\slot1.dat", "slot1");
     WriteFileBytes(shared + L"\\keep.txt", "keep");
     WriteFileBytes(dir + L"\\data\\old.dat", "stale");
+    WriteFileBytes(dir + L"\\uninstall.dat", "");  // an earlier install's folder
     ASSERT_TRUE(MakeDirectoryLink(dir + L"\\config", mine));
     ASSERT_TRUE(MakeDirectoryLink(dir + L"\\data\\shared", shared));
 
@@ -60,13 +62,14 @@ TEST(InstallFaults, StaleFoldersThatAreLinksLeaveTheirTargetsAlone)
     EXPECT_EQ(ListDirectory(shared), std::vector<std::wstring>{L"keep.txt"});
     EXPECT_EQ(ReadFileOrEmpty(shared + L"\\keep.txt"), "keep");
     EXPECT_FALSE(FileExists(dir + L"\\data\\old.dat")) << "the rest of the stale folder goes";
-    EXPECT_GT(ReadFileOrEmpty(dir + L"\\config\\area.txt").size(), 0u) << "the edition's config files are written";
-    // Where links can be removed, the new config folder is a folder of the
-    // install's own. Wine cannot remove a link itself (it opens every link as
-    // its target), so there the link stays and the payload lands through it.
+    // Nothing is written through the link. Where links can be removed, the
+    // new config folder is a folder of the install's own and gets the
+    // edition's files. Wine cannot remove a link itself (it opens every link
+    // as its target): there the link stays, and the config files are skipped.
+    EXPECT_EQ(ListDirectory(mine), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
     if (!RunningUnderWine()) {
         EXPECT_FALSE(IsLink(dir + L"\\config"));
-        EXPECT_EQ(ListDirectory(mine), (std::vector<std::wstring>{L"mine.txt", L"saves"}));
+        EXPECT_GT(ReadFileOrEmpty(dir + L"\\config\\area.txt").size(), 0u) << "the edition's config files are written";
     }
 
     for (const std::wstring& link : {dir + L"\\config", dir + L"\\data\\shared"})

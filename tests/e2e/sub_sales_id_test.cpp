@@ -1,6 +1,8 @@
 // The sub-sales ID travels in the installer's file name: an installer handed
 // out as setup+A1.exe leaves config\subSalesID.txt holding "A1" as the
 // product's js.dll encodes it (the stand-in: each byte XOR 0x5A, in hex).
+// The stand-in imports ZKLog.dll, which lies beside it in the install
+// directory: it loads only when its own folder is searched for its libraries.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -31,7 +33,7 @@ std::wstring Widen(const char* path)
 }
 
 // A library without the export, held open so the install cannot replace it:
-// the installer then loads it as the product's js.dll.
+// a js.dll this run did not write, which the installer must not load.
 struct HeldLibrary {
     HANDLE handle = INVALID_HANDLE_VALUE;
     ~HeldLibrary()
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"plus only in a folder name", L"dl+X", L"setup.exe", nullptr, nullptr},
                     NameCase{"several dots after the plus", L"dl", L"setup+A.B.C.exe", "1B74187419", nullptr},
                     NameCase{"js.dll missing", L"dl", L"setup+A1.exe", nullptr, NoLibrary},
-                    NameCase{"export missing", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport},
+                    NameCase{"js.dll held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport},
                     NameCase{"export failing", L"dl", L"setup+FAIL1.exe", nullptr, nullptr}));
 
 }  // namespace

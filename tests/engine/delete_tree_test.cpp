@@ -137,4 +137,30 @@ TEST_F(DeleteTreeTest, NeverFollowsALink)
     }
 }
 
+// Wine shows a link to a file as the file itself, and deleting it there
+// deletes the file it points to.
+TEST_F(DeleteTreeTest, NeverDeletesAFileThroughALink)
+{
+    std::wstring outside = OutsideFolder(true);
+    std::wstring link = stale_ + L"\\url\\mine.txt";
+    ASSERT_TRUE(MakeFileLink(link, outside + L"\\mine.txt"));
+    ASSERT_EQ(ReadFileOrEmpty(link), "mine") << "the control: the link leads outside";
+
+    DeleteTree(stale_.c_str());
+
+    ExpectUntouched(outside, true);
+    EXPECT_FALSE(FileExists(stale_ + L"\\url\\a.txt")) << "the rest of the tree goes";
+    if (FileExists(link))
+        RemoveDirectoryLink(link);
+}
+
+TEST_F(DeleteTreeTest, KeepsTheNamedEntryDirectlyInside)
+{
+    WriteFileBytes(stale_ + L"\\subSalesID.txt", "id");
+    WriteFileBytes(stale_ + L"\\url\\subSalesID.txt", "deeper");
+    DeleteTree(stale_.c_str(), L"SUBSALESID.TXT");
+    EXPECT_EQ(ListDirectory(stale_), std::vector<std::wstring>{L"subSalesID.txt"});
+    EXPECT_EQ(ReadFileOrEmpty(stale_ + L"\\subSalesID.txt"), "id");
+}
+
 }  // namespace

@@ -52,4 +52,20 @@ TEST(QuoteInstallCommand, RefusesALineLongerThan259Characters)
     EXPECT_EQ(line.size(), 258u);
 }
 
+// A directory whose slash form did not fit its slot stays without the '/':
+// joined, "...\\zk" and "Tallyfen.exe" would name the sibling "...\\zkTallyfen.exe".
+TEST(WorkerJoins, RefuseADirectoryWithoutItsTrailingSlash)
+{
+    std::string path = "unchanged";
+    std::wstring line = L"unchanged";
+    for (const char* dir : {"C:\\Games\\zk", "C:/Games/zk", "C:/Games/zk\\", ""}) {
+        EXPECT_FALSE(JoinInstallPath(dir, "Tallyfen.exe", path)) << dir;
+        EXPECT_FALSE(QuoteInstallCommand(dir, "Tallyfen.exe 1 install", line)) << dir;
+    }
+    EXPECT_EQ(path, "unchanged");
+    EXPECT_EQ(line, L"unchanged");
+    EXPECT_TRUE(JoinInstallPath("C:/Games/zk/", "Tallyfen.exe", path)) << "the control: the slash form joins";
+    EXPECT_TRUE(QuoteInstallCommand("C:/Games/zk/", "Tallyfen.exe 1 install", line));
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "entry/run_mode.h"
+#include "support/refusal_printer.h"
 
 namespace {
 
@@ -83,33 +83,68 @@ TEST(JoinArguments, EndsEveryArgumentWithASpace)
     EXPECT_EQ(JoinArguments(0, argv), L"");
 }
 
+// Nothing on this machine is a system folder; the edition joins nothing longer than 52 bytes.
+InstallDirContext NoSystemFolders()
+{
+    InstallDirContext context;
+    context.longestEntry = 52;
+    return context;
+}
+
 TEST(DirectoryArgument, BecomesCodePage936Text)
 {
-    Slot slot;
-    ASSERT_TRUE(DirectoryArgumentToSlot(L"D:\\\u6e38\u620f", slot));  // 游戏
-    EXPECT_STREQ(slot, "D:\\\xD3\xCE\xCF\xB7");
+    std::string dir;
+    ASSERT_EQ(InstallDirFromArgument(L"D:\\\u6e38\u620f", "C:\\cwd", NoSystemFolders(), dir), InstallDirRefusal::None);  // 游戏
+    EXPECT_EQ(dir, "D:\\\xD3\xCE\xCF\xB7");
 }
 
 TEST(DirectoryArgument, CharactersOutsideTheCodePageArriveAsQuestionMarks)
 {
-    Slot slot;
-    ASSERT_TRUE(DirectoryArgumentToSlot(L"D:\\caf\u00e9\u0e01", slot));  // é is in GBK, Thai ko kai is not
-    EXPECT_STREQ(slot, "D:\\caf\xA8\xA6?");
+    std::string dir;
+    // é is in GBK, Thai ko kai is not
+    ASSERT_EQ(InstallDirFromArgument(L"D:\\caf\u00e9\u0e01", "C:\\cwd", NoSystemFolders(), dir), InstallDirRefusal::None);
+    EXPECT_EQ(dir, "D:\\caf\xA8\xA6?");
 }
 
-TEST(DirectoryArgument, RefusesWhatDoesNotFitOrCarriesAQuote)
+TEST(DirectoryArgument, CarelessAndHostileArgumentsAreRefused)
 {
-    Slot slot;
-    std::memset(slot, 'k', sizeof slot);
-    std::wstring fits = L"C:\\" + std::wstring(256, L'a');               // 259 bytes
-    std::wstring tooLong = fits + L"a";                                   // 260 bytes
-    std::wstring wideTooLong = L"C:\\" + std::wstring(129, L'\u6e38');    // 3 + 258 bytes
-    EXPECT_FALSE(DirectoryArgumentToSlot(tooLong.c_str(), slot));
-    EXPECT_FALSE(DirectoryArgumentToSlot(wideTooLong.c_str(), slot));
-    EXPECT_FALSE(DirectoryArgumentToSlot(L"D:\\Games\" /evil \"x", slot));
-    EXPECT_EQ(slot[0], 'k') << "a refused argument leaves the slot as it was";
-    ASSERT_TRUE(DirectoryArgumentToSlot(fits.c_str(), slot));
-    EXPECT_EQ(std::strlen(slot), 259u);
+    using R = InstallDirRefusal;
+    const std::wstring fits = L"C:\\" + std::wstring(203, L'a');  // slash form 207 + 52 = 259
+    const struct {
+        std::wstring argument;
+        R refusal;
+        std::string dir;  // when allowed
+    } table[] = {
+        {L"", R::Empty, ""},
+        {L"C:", R::DriveRoot, ""},
+        {L"C:\\", R::DriveRoot, ""},
+        {L"C:\\\uac8c\uc784", R::VanishedComponent, ""},  // 게임
+        {L"C:\\a\\\U0001F600", R::VanishedComponent, ""},
+        {L"C:\\?", R::VanishedComponent, ""},
+        {L"\\\\server\\share", R::ShareRoot, ""},
+        {L"C:\\" + std::wstring(128, L'\u6e38'), R::NoRoomForEntries, ""},  // 259 bytes
+        {fits + L"a", R::NoRoomForEntries, ""},
+        {L"C:\\" + std::wstring(257, L'a'), R::TooLong, ""},
+        {L"D:\\Games\" /evil \"x", R::Quote, ""},
+        {L"..\\up", R::DotComponent, ""},
+        {fits, R::None, std::string("C:\\") + std::string(203, 'a')},
+        {L"rel\\dir", R::None, "C:\\cwd\\rel\\dir"},
+        {L"\\top", R::None, "C:\\top"},
+        {L"D:\\Games\\   ", R::None, "D:\\Games\\   "},
+        {L"C:\\\uac8c\uc784x", R::None, "C:\\??x"},
+    };
+    for (const auto& c : table) {
+        std::string dir = "unchanged";
+        EXPECT_EQ(InstallDirFromArgument(c.argument.c_str(), "C:\\cwd", NoSystemFolders(), dir), c.refusal)
+            << c.dir;
+        EXPECT_EQ(dir, c.refusal == R::None ? c.dir : "unchanged");
+    }
+}
+
+TEST(DirectoryArgument, ARelativeOneIsRefusedWhenTheCurrentDirectoryIsUnknown)
+{
+    std::string dir;
+    EXPECT_EQ(InstallDirFromArgument(L"rel", "", NoSystemFolders(), dir), InstallDirRefusal::NotAbsolute);
 }
 
 }  // namespace

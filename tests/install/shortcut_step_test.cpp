@@ -70,7 +70,9 @@ TEST_F(ShortcutStepTest, RunsOnlyWhenTheEditionAndTheRunBothAllowShortcuts)
         WriteFileBytes(earlierLink_, "an earlier install's desktop shortcut");
         size_t toolRuns = standIns_->RecordsOf(L"ZKQuick64.exe").size();
 
-        ShortcutStep(m, c.allowShortcuts);
+        InstallOutcome wroteEverything;
+        wroteEverything.wroteDirectory = true;
+        ShortcutStep(m, c.allowShortcuts, wroteEverything);
 
         EXPECT_EQ(FileExists(earlierLink_), !c.runs) << "the earlier desktop shortcut";
         const ProductShortcuts s = ProductShortcutPaths();

@@ -4,6 +4,7 @@
 #include <winioctl.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "support/installer_run.h"
@@ -76,20 +77,28 @@ std::wstring HostPath(const std::wstring& path)
 // Wine runs host programs too: the host's ln makes a link, its rm removes one.
 // Wine neither waits for a host program nor returns its exit code: this waits
 // until the path is a link or not, as asked, and tells whether it came to be.
-bool RunHostTool(const std::wstring& tool, const std::wstring& arguments, const std::wstring& path, bool link)
+bool RunHostTool(const std::wstring& tool, const std::wstring& arguments, const std::function<bool()>& done)
 {
     RunProcess(L"Z:\\bin\\" + tool, L"/bin/" + tool + L" " + arguments, 10000);
-    for (int waited = 0; IsLink(path) != link && waited < 5000; waited += 50)
+    for (int waited = 0; !done() && waited < 5000; waited += 50)
         Sleep(50);
-    return IsLink(path) == link;
+    return done();
 }
 
-bool MakeHostSymbolicLink(const std::wstring& link, const std::wstring& target)
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Wine shows a link to a folder as a reparse point, and a link to a file as
+// the file itself: that one is made once its name exists.
+bool MakeHostSymbolicLink(const std::wstring& link, const std::wstring& target, bool toFolder)
 {
     std::wstring hostTarget = HostPath(target), hostLink = HostPath(link);
     if (hostTarget.empty() || hostLink.empty())
         return false;
-    return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink, link, true);
+    return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink,
+                       [&] { return toFolder ? IsLink(link) : Exists(link); });
 }
 
 }  // namespace
@@ -101,16 +110,24 @@ bool RunningUnderWine()
 
 bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target)
 {
-    return MakeJunction(link, target) || (RunningUnderWine() && MakeHostSymbolicLink(link, target));
+    return MakeJunction(link, target) || (RunningUnderWine() && MakeHostSymbolicLink(link, target, true));
+}
+
+bool MakeFileLink(const std::wstring& link, const std::wstring& target)
+{
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), kUnprivileged) && IsLink(link))
+        return true;
+    return RunningUnderWine() && MakeHostSymbolicLink(link, target, false);
 }
 
 bool RemoveDirectoryLink(const std::wstring& link)
 {
     if (RunningUnderWine()) {
         std::wstring hostLink = HostPath(link);
-        return !hostLink.empty() && RunHostTool(L"rm", hostLink, link, false);
+        return !hostLink.empty() && RunHostTool(L"rm", hostLink, [&] { return !Exists(link); });
     }
-    return RemoveDirectoryW(link.c_str());
+    return RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str());
 }
 
 bool IsLink(const std::wstring& path)

@@ -10,7 +10,11 @@ bool RunningUnderWine();
 // Makes link (which must not exist) point to the existing directory target.
 bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target);
 
-// Removes a link made by MakeDirectoryLink, leaving its target alone.
+// Makes link (which must not exist) a symbolic link to the existing file target
+// (under Wine a link of the host, which Wine shows as the file itself).
+bool MakeFileLink(const std::wstring& link, const std::wstring& target);
+
+// Removes a link made by MakeDirectoryLink or MakeFileLink, leaving its target alone.
 bool RemoveDirectoryLink(const std::wstring& link);
 
 // True when the path is itself a junction or symbolic link.

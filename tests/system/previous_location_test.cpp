@@ -17,9 +17,9 @@ protected:
     void SetUp() override { StoreSlotText(m_.InstallDir, kDefaultDir); }
 
     std::wstring EntryKey() const { return UninstallKeyPath(Cp936ToWide(m_.DisplayName)); }
-    void StoreLocation(const std::wstring& text, DWORD bytes)
+    void StoreLocation(const std::wstring& text, DWORD bytes, DWORD type = REG_SZ)
     {
-        registry_.WriteBytes(L"HKLM", EntryKey(), L"InstallLocation", REG_SZ, text.c_str(), bytes);
+        registry_.WriteBytes(L"HKLM", EntryKey(), L"InstallLocation", type, text.c_str(), bytes);
     }
 
     ScratchRegistry registry_;
@@ -66,15 +66,49 @@ TEST_F(PreviousLocation, EndsAValueStoredWithoutItsZeroInsideTheBuffer)
     EXPECT_EQ(Cp936ToWide(m_.InstallDir), location);
 }
 
-TEST(InstallLocationToSlot, RefusesATextOfMoreThan259BytesAndLeavesTheSlot)
+// The value lies in a key others may have written: it becomes InstallDir only
+// when it passes the checks of a command-line directory.
+TEST_F(PreviousLocation, KeepsTheDefaultForAMalformedValue)
+{
+    const DWORD number = 42;
+    const struct {
+        const char* what;
+        std::wstring text;
+        DWORD type;
+    } table[] = {
+        {"empty", L"", REG_SZ},
+        {"a number", L"", REG_DWORD},
+        {"an expandable text", L"D:\\Games\\zk", REG_EXPAND_SZ},
+        {"a quote", L"D:\\Games\" /evil \"x", REG_SZ},
+        {"relative", L"rel\\dir", REG_SZ},
+        {"a drive root", L"D:\\", REG_SZ},
+        {"a share root", L"\\\\server\\share", REG_SZ},
+        {"a vanished name", L"D:\\\uac8c\uc784", REG_SZ},
+        {"a system folder", L"C:\\windows", REG_SZ},
+        {"no room for the longest entry", L"C:\\" + std::wstring(110, L'\u6e38'), REG_SZ},  // 223 bytes
+    };
+    for (const auto& c : table) {
+        if (c.type == REG_DWORD)
+            registry_.WriteBytes(L"HKLM", EntryKey(), L"InstallLocation", REG_DWORD, &number, sizeof number);
+        else
+            StoreLocation(c.text, static_cast<DWORD>((c.text.size() + 1) * 2), c.type);
+        EXPECT_FALSE(PreviousLocationLookup(m_)) << c.what;
+        EXPECT_STREQ(m_.InstallDir, kDefaultDir) << c.what;
+    }
+    StoreLocation(L"D:\\Games\\zk", 26);
+    EXPECT_TRUE(PreviousLocationLookup(m_)) << "the control: a sound value is taken";
+}
+
+TEST(InstallLocationToSlot, RefusesATextWhoseSlashFormWouldNotFitAndLeavesTheSlot)
 {
     Slot slot = "unchanged";
-    std::wstring chinese(130, L'\u6e38');  // 260 bytes in code page 936
-    EXPECT_FALSE(InstallLocationToSlot(chinese.c_str(), slot));
+    InstallDirContext nothingJoined;
+    std::wstring chinese = L"C:\\" + std::wstring(128, L'\u6e38');  // 259 bytes in code page 936, 260 with its '/'
+    EXPECT_FALSE(InstallLocationToSlot(chinese.c_str(), nothingJoined, slot));
     EXPECT_STREQ(slot, "unchanged");
-    chinese.pop_back();  // 258 bytes
-    EXPECT_TRUE(InstallLocationToSlot(chinese.c_str(), slot));
-    EXPECT_EQ(std::strlen(slot), 258u);
+    chinese.pop_back();  // 257 bytes
+    EXPECT_TRUE(InstallLocationToSlot(chinese.c_str(), nothingJoined, slot));
+    EXPECT_EQ(std::strlen(slot), 257u);
 }
 
 }  // namespace

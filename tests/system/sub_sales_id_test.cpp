@@ -74,11 +74,17 @@ TEST(EncodedBytesToWrite, IsTheReportedLengthWithinTheBuffer)
         EXPECT_EQ(EncodedBytesToWrite(c.buffer, c.reported), c.written) << c.reported;
 }
 
-// Puts a library built beside the tests into the directory as js.dll.
+std::wstring Widen(const char* path)
+{
+    return std::wstring(path, path + strlen(path));
+}
+
+// Puts a library built beside the tests into the directory as js.dll, with
+// the library the product's js.dll imports beside it, as the payload has it.
 void PlaceLibrary(const char* library, const std::wstring& dir)
 {
-    std::wstring from(library, library + strlen(library));
-    CopyFileW(from.c_str(), (dir + L"\\js.dll").c_str(), FALSE);
+    CopyFileW(Widen(library).c_str(), (dir + L"\\js.dll").c_str(), FALSE);
+    CopyFileW(Widen(ZK_PRODUCT_ENCODER_IMPORT).c_str(), (dir + L"\\ZKLog.dll").c_str(), FALSE);
 }
 
 // A fresh install directory holding the given library as js.dll.

@@ -51,6 +51,8 @@ TEST(OldUninstallKeys, NamesThePlainAndTheInnoSetupKey)
     const std::wstring prefix = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
     EXPECT_EQ(OldUninstallKeys({L"x.lnk", L"App"}), (std::vector<std::wstring>{prefix + L"App", prefix + L"App_is1"}));
     EXPECT_TRUE(OldUninstallKeys({L"x.lnk", L""}).empty());
+    EXPECT_TRUE(OldUninstallKeys({L"x.lnk", L"Parent\\Sub"}).empty()) << "another product's key below its parent";
+    EXPECT_TRUE(OldUninstallKeys({L"x.lnk", L"\\"}).empty());
 }
 
 TEST(OldDesktopFileNames, TakesOnlyPlainNamesAndNeverASignature)
@@ -69,6 +71,10 @@ TEST(OldDesktopFileNames, TakesOnlyPlainNamesAndNeverASignature)
         {"a drive in field 1", {L"C:victim.txt", L"T"}, {L"T.lnk"}},
         {"an absolute path in field 1", {L"C:\\Windows\\win.ini", L"T"}, {L"T.lnk"}},
         {"a path in field 2", {L"Z.lnk", L"..\\..\\victim"}, {L"Z.lnk"}},
+        {"field 1 not a shortcut", {L"boot.ini", L"T"}, {L"T.lnk"}},
+        {"field 1 only the extension", {L".lnk", L"T"}, {L"T.lnk"}},
+        {"field 1 with .lnk inside", {L"a.lnk.exe", L"T"}, {L"T.lnk"}},
+        {"field 1 in capitals", {L"Z.LNK", L"T"}, {L"Z.LNK", L"T.lnk"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OldDesktopFileNames(c.head), c.names) << c.what;

@@ -1,0 +1,54 @@
+#include "base/system_folders.h"
+
+#include <shlobj.h>
+
+namespace {
+
+constexpr int kSystemFolderIds[] = {
+    CSIDL_WINDOWS,       CSIDL_SYSTEM,        CSIDL_SYSTEMX86,         CSIDL_PROGRAM_FILES,
+    CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
+    CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
+    CSIDL_APPDATA,       CSIDL_LOCAL_APPDATA, CSIDL_STARTMENU,         CSIDL_COMMON_STARTMENU,
+};
+
+// A 32-bit process sees the 32-bit Program Files through the shell; the
+// 64-bit one is only named by this variable.
+constexpr const wchar_t* kFolderVariables[] = {L"ProgramW6432", L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramData",
+                                                L"PUBLIC", L"SystemRoot", L"windir"};
+
+std::wstring ShellFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
+    return path;
+}
+
+std::wstring VariableFolder(const wchar_t* name)
+{
+    wchar_t value[MAX_PATH] = L"";
+    DWORD n = GetEnvironmentVariableW(name, value, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(value, n) : std::wstring();
+}
+
+void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
+{
+    if (!folder.empty())
+        folders.push_back(folder);
+}
+
+}  // namespace
+
+InstallDirContext SystemFoldersContext()
+{
+    InstallDirContext context;
+    for (int csidl : kSystemFolderIds)
+        AddFolder(context.systemFolders, ShellFolder(csidl));
+    for (const wchar_t* name : kFolderVariables)
+        AddFolder(context.systemFolders, VariableFolder(name));
+    std::wstring profile = ShellFolder(CSIDL_PROFILE);
+    size_t last = profile.find_last_of(L"\\/");
+    if (last != std::wstring::npos && last > 2)
+        context.profileParents.push_back(profile.substr(0, last));
+    return context;
+}

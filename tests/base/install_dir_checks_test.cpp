@@ -1,0 +1,142 @@
+// The install directory check: what a careless or hostile directory looks
+// like, and what must stay allowed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/cp936.h"
+#include "base/install_dir_checks.h"
+#include "manifest/install_dir_context.h"
+#include "support/refusal_printer.h"
+
+namespace {
+
+InstallDirContext TestMachine()
+{
+    InstallDirContext context;
+    context.systemFolders = {L"C:\\Windows", L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\ProgramData",
+                             L"C:\\Users\\\u5f20\u4e09\\Desktop", L"C:/Users/Public/Desktop/"};
+    context.profileParents = {L"C:\\Users"};
+    context.longestEntry = 52;
+    return context;
+}
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(InstallDirCheck, RefusesCarelessAndHostileDirectories)
+{
+    using R = InstallDirRefusal;
+    const std::string you = "\xD3\xCE";    // 游, a double-byte character
+    const std::string ends5C = "\x95\x5C";  // a double-byte character whose second byte is '\'
+    const std::string fits = "C:\\" + std::string(206 - 3, 'a');  // slash form 207 + 52 = 259
+    const struct {
+        std::string text;  // code page 936, as the command line converts it
+        R refusal;
+    } table[] = {
+        {"", R::Empty},
+        {"   ", R::Empty},
+        {"??", R::Empty},
+        {"C:", R::DriveRoot},
+        {"c:\\", R::DriveRoot},
+        {"C:/", R::DriveRoot},
+        {"C:\\\\  ", R::DriveRoot},
+        {"C:\\??", R::VanishedComponent},         // C:\게임
+        {"C:\\a\\??", R::VanishedComponent},      // C:\a\😀
+        {"C:\\?", R::VanishedComponent},
+        {"C:\\? ?\\b", R::VanishedComponent},     // a middle name that becomes blank
+        {"C:\\a\\?   ", R::VanishedComponent},
+        {"rel\\dir", R::NotAbsolute},
+        {"\\dir", R::NotAbsolute},
+        {"C:dir", R::NotAbsolute},
+        {"\\\\?\\C:\\dir", R::VanishedComponent},  // a device path: its "?" name vanishes first
+        {"\\\\.\\C:\\dir", R::DotComponent},
+        {"C:\\a\\..", R::DotComponent},
+        {"C:\\a\\.\\b", R::DotComponent},
+        {"C:\\a\\...", R::DotComponent},
+        {"\\\\server", R::ShareRoot},
+        {"\\\\server\\share", R::ShareRoot},
+        {"\\\\server\\share\\\\", R::ShareRoot},
+        {"//server/share/", R::ShareRoot},
+        {"C:\\windows", R::SystemFolder},
+        {"c:/WINDOWS/", R::SystemFolder},
+        {"C:\\Program Files\\", R::SystemFolder},
+        {"C:\\Program Files (x86)", R::SystemFolder},
+        {"C:\\ProgramData", R::SystemFolder},
+        {"C:\\Users", R::SystemFolder},
+        {"C:\\Users\\Bob", R::SystemFolder},
+        {"C:\\Users\\\xD5\xC5\xC8\xFD\\Desktop", R::SystemFolder},  // 张三
+        {"C:\\Users\\Public\\Desktop", R::SystemFolder},
+        {"C:\\Windows.", R::SystemFolder},
+        {"C:\\Games\" /evil \"x", R::Quote},
+        {"C:\\" + std::string(257, 'a'), R::TooLong},
+        {"C:\\" + Repeat(you, 128), R::NoRoomForEntries},  // 259 bytes of which "...Tallyfen.exe" is a sibling
+        {fits + "a", R::NoRoomForEntries},
+        {fits + "\\a", R::NoRoomForEntries},
+        // Allowed.
+        {fits, R::None},
+        {fits + "\\", R::None},  // already ends in its separator: nothing appended
+        {"C:\\Games\\zelkor", R::None},
+        {"D:\\Games\\   ", R::None},  // spaces typed after a separator are trimmed, as always
+        {"C:\\?x", R::None},          // the name keeps a character
+        {"C:\\" + you + "\\" + ends5C, R::None},
+        {"C:\\Program Files\\zelkor_qmbt", R::None},
+        {"C:\\Users\\Bob\\Games", R::None},
+        {"C:\\Windows\\..x", R::None},
+        {"\\\\server\\share\\games", R::None},
+        {"C:\\a..b\\.c", R::None},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(CheckInstallDir(c.text, TestMachine()), c.refusal) << "\"" << c.text << "\"";
+}
+
+TEST(InstallDirCheck, ASecondByteBackslashIsNoSeparator)
+{
+    // C:\ followed by a character whose second byte is 0x5C: one name, not a root.
+    EXPECT_EQ(CheckInstallDir("C:\\\x95\x5C", TestMachine()), InstallDirRefusal::None);
+    EXPECT_EQ(CheckInstallDir("C:\\\x95\x5C" + std::string(204 - 5, 'a'), TestMachine()), InstallDirRefusal::None);
+}
+
+TEST(AnchoredInstallDir, MakesRelativeDirectoriesAbsolute)
+{
+    const struct {
+        const char* text;
+        const char* currentDirectory;
+        const char* anchored;
+    } table[] = {
+        {"rel\\dir", "C:\\work", "C:\\work\\rel\\dir"},
+        {"rel", "C:\\", "C:\\rel"},
+        {"\\dir", "D:\\work", "D:\\dir"},
+        {"D:\\dir", "C:\\work", "D:\\dir"},
+        {"C:dir", "C:\\work", "C:dir"},  // left for the check to refuse
+        {"\\\\server\\share\\x", "C:\\work", "\\\\server\\share\\x"},
+        {"", "C:\\work", ""},       // never the current directory itself
+        {" ? ", "C:\\work", " ? "},
+        {"rel", "", "rel"},         // the current directory unknown
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(AnchoredInstallDir(c.text, c.currentDirectory), c.anchored) << c.text;
+}
+
+TEST(InstallDirContext, NamesThisMachinesFoldersAndTheEditionsLongestEntry)
+{
+    // "Tallyfen.exe 48162037_2016/3.10330.24030/0 install" and its two quotes.
+    EXPECT_EQ(LongestTableEntry(g_manifest), 52u);
+    InstallDirContext context = InstallDirContextFor(g_manifest);
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    wchar_t profile[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+    for (const std::wstring& refused : {std::wstring(windows), std::wstring(profile), std::wstring(profile) + L"\\Desktop"})
+        EXPECT_EQ(CheckInstallDir(WideToCp936(refused), context), InstallDirRefusal::SystemFolder) << WideToCp936(refused);
+    EXPECT_EQ(CheckInstallDir(WideToCp936(std::wstring(windows) + L"\\zelkor"), context), InstallDirRefusal::None);
+}
+
+}  // namespace

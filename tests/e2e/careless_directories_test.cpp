@@ -1,0 +1,147 @@
+// Careless and hostile install directories on the command line: an empty
+// one, a drive root, a folder name the code page lacks, a directory whose
+// joins no longer fit, a relative one. C:\ holds folders and files named like
+// the stale entries of earlier releases; none of them may be lost, and
+// nothing may start from outside the install directory.
+//
+// Runs only in the sealed prefix (tests/support/sealed_prefix.sh): no Z: drive
+// leading to the host's root, current directory on C:.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "installed_system.h"
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/standin_records.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr long kInstallerExitCode = 2;
+constexpr DWORD kInstallTimeoutMs = 180000;
+constexpr wchar_t kWorkFolder[] = L"C:\\zksealed";
+
+// Stale entries of earlier releases, planted where a careless install would
+// delete them: each folder with a file inside, and single files.
+const wchar_t* const kPlantedFolders[] = {L"config", L"data", L"log", L"tmp", L"skin", L"gamelogo", L"linkicons"};
+const wchar_t* const kPlantedFiles[] = {L"news.txt", L"notice.txt", L"gamelist.txt", L"zelkor.log", L"tips.txt",
+                                        L"route.txt", L"uninstall.dat"};
+
+void Plant(const std::wstring& where)
+{
+    for (const wchar_t* folder : kPlantedFolders)
+        WriteFileBytes(where + L"\\" + folder + L"\\keep.txt", "keep");
+    for (const wchar_t* file : kPlantedFiles)
+        WriteFileBytes(where + L"\\" + file, "keep");
+}
+
+// The planted entries that are gone.
+std::vector<std::wstring> Lost(const std::wstring& where)
+{
+    std::vector<std::wstring> lost;
+    for (const wchar_t* folder : kPlantedFolders)
+        if (ReadFileOrEmpty(where + L"\\" + folder + L"\\keep.txt") != "keep")
+            lost.push_back(folder);
+    for (const wchar_t* file : kPlantedFiles)
+        if (ReadFileOrEmpty(where + L"\\" + file) != "keep")
+            lost.push_back(file);
+    return lost;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+class CarelessDirectory : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The guard of this whole program: never in a prefix where Z: leads
+        // to the host, never with a current directory off C:.
+        ASSERT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR)) << "Z: exists: not a sealed prefix";
+        wchar_t current[MAX_PATH];
+        ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+        ASSERT_EQ(_wcsicmp(current, kWorkFolder), 0) << Narrow(current);
+        Plant(L"C:");
+    }
+    void TearDown() override
+    {
+        for (const wchar_t* folder : kPlantedFolders)
+            RemoveTree(std::wstring(L"C:\\") + folder);
+        for (const wchar_t* file : kPlantedFiles)
+            DeleteFileW((std::wstring(L"C:\\") + file).c_str());
+    }
+};
+
+TEST_F(CarelessDirectory, IsRefusedBeforeAnyWork)
+{
+    // The control: a folder of an earlier release, holding the same names,
+    // loses them to the stale-file step; its Tallyfen.exe is then planted
+    // beside a directory whose joins would not fit.
+    const std::wstring ours = FreshDirectory(L"earlier-release");
+    Plant(ours);
+    ASSERT_EQ(RunInstaller(L"/s x " + ours + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    ASSERT_GE(Lost(ours).size(), 10u) << "the stale-file step deletes these names in a folder of ours";
+    ASSERT_TRUE(Lost(L"C:").empty());
+
+    // C:\ and 128 times 游: 259 bytes in code page 936, a '/' more does not fit.
+    const std::wstring longName = L"C:\\" + std::wstring(128, L'\u6e38');
+    const std::wstring sibling = longName + L"Tallyfen.exe";
+    ASSERT_TRUE(CopyFileW((ours + L"\\Tallyfen.exe").c_str(), sibling.c_str(), FALSE));
+
+    const struct {
+        const char* what;
+        std::wstring argument;  // as written on the command line
+    } cases[] = {
+        {"empty", L"\"\""},
+        {"a drive", L"C:"},
+        {"a drive root", L"C:\\"},
+        {"a name the code page lacks", L"C:\\\uac8c\uc784"},  // 게임
+        {"an emoji below a folder", L"C:\\a\\\U0001F600"},
+        {"a question mark", L"C:\\?"},
+        {"259 bytes", longName},
+    };
+    for (const auto& c : cases) {
+        StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+        EXPECT_EQ(RunInstaller(L"/s x " + c.argument + L" 0 0", kInstallTimeoutMs), kInstallerExitCode) << c.what;
+        EXPECT_TRUE(Lost(L"C:").empty()) << c.what;
+        EXPECT_TRUE(log.Records().empty()) << c.what << ": nothing starts, not even the start report";
+    }
+    EXPECT_TRUE(FileExists(sibling));
+    EXPECT_FALSE(DirectoryExists(L"C:\\a\\zelkor.exe"));
+    DeleteFileW(sibling.c_str());
+    RemoveTree(L"C:\\a");
+    RemoveTree(ours);
+}
+
+TEST_F(CarelessDirectory, ARelativeOneLandsBelowTheCurrentDirectoryAndIsRecordedInFull)
+{
+    const std::wstring expected = std::wstring(kWorkFolder) + L"\\rel\\dir";
+    StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+
+    ASSERT_EQ(RunInstaller(L"/s x rel\\dir 0 0", kInstallTimeoutMs), kInstallerExitCode);
+
+    EXPECT_TRUE(FileExists(expected + L"\\zelkor.exe"));
+    EXPECT_TRUE(Lost(L"C:").empty());
+    std::vector<RegistryValueBytes> values = MachineValues(UninstallKey(kProductName));
+    EXPECT_NE(std::find(values.begin(), values.end(), RegSz(L"InstallLocation", expected)), values.end())
+        << "the registry holds the full path";
+    std::vector<StandInRecord> commands = log.RecordsOf(L"Tallyfen.exe");
+    ASSERT_EQ(commands.size(), 1u);
+    std::wstring started = commands[0].commandLine;  // the install commands use the slash form
+    std::replace(started.begin(), started.end(), L'/', L'\\');
+    EXPECT_EQ(started.find(L"\"" + expected + L"\\Tallyfen.exe\""), 0u) << Narrow(started);
+    RemoveTree(std::wstring(kWorkFolder) + L"\\rel");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/bin/sh
+# A Wine prefix for the tests that hand the installer careless directories
+# ("", "C:", a root). In an ordinary prefix Z: is the host's root and the
+# profile's Desktop, Documents... are links to the host's home: a careless
+# install there could delete the host's folders. This prefix has no drive but
+# C:, plain profile folders, and runs its programs from C: with C: current.
+#   sealed_prefix.sh make PREFIX
+#   sealed_prefix.sh run PREFIX INSTALLER PROGRAM
+# run copies the installer and the test program into C:\zksealed, refuses to
+# start unless the prefix is still sealed, and runs the program there with
+# %ZK_INSTALLER% naming the copied installer.
+set -eu
+action=$1
+prefix=$2
+case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
+here=$(cd "$(dirname "$0")" && pwd)
+scripts=$(cd "$here/../../scripts" && pwd)
+folder=zksealed
+
+seal() {
+    for drive in "$prefix"/dosdevices/*; do
+        case $(basename "$drive") in
+            c:) ;;
+            *) rm -f "$drive" ;;
+        esac
+    done
+    for link in $(find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l); do
+        rm -f "$link"
+        mkdir -p "$link"
+    done
+}
+
+# Wine adds the serial and parallel ports back at each start; they lead to
+# devices, not to the host's folders. Any drive but C: breaks the seal.
+sealed() {
+    [ "$(ls "$prefix/dosdevices" | grep -v '^c:$' | grep -c ':')" = 0 ] || return 1
+    [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l)" ]
+}
+
+case $action in
+make)
+    sh "$scripts/make-wine-prefix.sh" "$prefix"
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    seal
+    sealed
+    ;;
+run)
+    installer=$3
+    program=$4
+    if ! sealed; then
+        echo "sealed_prefix.sh: $prefix has a drive besides C: or a profile link: not running" >&2
+        exit 1
+    fi
+    mkdir -p "$prefix/drive_c/$folder"
+    cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
+    cp "$program" "$prefix/drive_c/$folder/"
+    cd "$prefix/drive_c/$folder"
+    export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
+    status=0
+    "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    exit $status
+    ;;
+*)
+    echo "usage: sealed_prefix.sh make|run PREFIX ..." >&2
+    exit 2
+    ;;
+esac
