@@ -24,7 +24,7 @@ namespace {
 using namespace testing_support;
 
 constexpr long kInstallerExitCode = 2;
-constexpr wchar_t kTools[] = L"C:\\zktools";        // the test's own programs; not part of the machine
+constexpr wchar_t kTools[] = L"C:\\zksealed";       // the test's own programs; not part of the machine
 constexpr wchar_t kFixtures[] = L"C:\\zkfixture";   // made by the runner: linked\data -> outside
 constexpr wchar_t kTrace[] = L"zelkor-uninstall";
 constexpr wchar_t kPendingKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
