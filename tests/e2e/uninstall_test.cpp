@@ -18,6 +18,7 @@
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "support/traced_run.h"
+#include "system/running_client.h"
 
 namespace {
 
@@ -275,19 +276,11 @@ TEST_F(Uninstall, HeldPayloadFileGoesAtRestartAndNothingElseStays)
     RemoveTree(dir);
 }
 
+constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+
 bool MarkedClientWindowExists()
 {
-    struct Search {
-        static BOOL CALLBACK Visit(HWND window, LPARAM found)
-        {
-            if (GetPropW(window, L"{625922BE-A44B-40a8-B944-805C674807A5}") == window)
-                *reinterpret_cast<bool*>(found) = true;
-            return TRUE;
-        }
-    };
-    bool found = false;
-    EnumWindows(Search::Visit, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return FindMarkedTopLevel(kClientMainMarker) != nullptr;
 }
 
 TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
@@ -436,25 +429,12 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
 }
 
 // The uninstaller's message dialog, found by the installer's message-dialog marker.
-HWND AwaitMessageDialog(DWORD timeoutMs = 20000)
+HWND AwaitMessageDialog()
 {
-    struct Search {
-        static BOOL CALLBACK Visit(HWND window, LPARAM found)
-        {
-            if (GetPropW(window, L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}") != window)
-                return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-    };
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-        HWND found = nullptr;
-        EnumWindows(Search::Visit, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
+    HWND dialog = FindMarkedTopLevel(kMessageMarker);
+    for (int waited = 0; !dialog && waited < 20000; waited += 100, dialog = FindMarkedTopLevel(kMessageMarker))
         Sleep(100);
-    }
-    return nullptr;
+    return dialog;
 }
 
 // What a skinned button does when clicked: it tells its dialog its id.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/files.h"
-#include "support/installer_run.h"
+#include "system/running_client.h"
 #include "support/screen.h"
 
 namespace {
@@ -21,23 +21,10 @@ constexpr uint32_t kTextGreen = Rgb(13, 150, 13);
 
 HWND AwaitMessageDialog()
 {
-    struct Search {
-        static BOOL CALLBACK Visit(HWND window, LPARAM found)
-        {
-            if (GetPropW(window, kMessageMarker) != window)
-                return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-    };
-    for (int waited = 0; waited < 20000; waited += 100) {
-        HWND found = nullptr;
-        EnumWindows(Search::Visit, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
+    HWND dialog = FindMarkedTopLevel(kMessageMarker);
+    for (int waited = 0; !dialog && waited < 20000; waited += 100, dialog = FindMarkedTopLevel(kMessageMarker))
         PumpMessages(100);
-    }
-    return nullptr;
+    return dialog;
 }
 
 // Pixels near the message's green inside the rectangle: the text was drawn.
