@@ -4,23 +4,48 @@
 
 #include <cwchar>
 
-std::wstring StepTraceLine(const wchar_t* program, double seconds, const std::wstring& step)
-{
-    wchar_t stamp[32];
-    std::swprintf(stamp, 32, L" %.6f ", seconds);
-    return program + (stamp + step) + L"\n";
-}
+namespace {
 
-void TraceLine(const wchar_t* program, const std::wstring& step)
+double SecondsSinceBoot()
 {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
-    double seconds = static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-    OutputDebugStringW(StepTraceLine(program, seconds, step).c_str());
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Trace(const std::wstring& text)
+{
+    TraceLine(L"zelkor-install", text);
+}
+
+}  // namespace
+
+void TraceLine(const wchar_t* program, const std::wstring& text)
+{
+    OutputDebugStringW(StepTraceLine(SecondsSinceBoot(), text, program).c_str());
+}
+
+std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program)
+{
+    wchar_t stamp[32];
+    std::swprintf(stamp, 32, L"%.6f", seconds);
+    return std::wstring(program) + L" " + stamp + L" " + text + L"\n";
+}
+
+std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error)
+{
+    wchar_t code[16];
+    std::swprintf(code, 16, error < 0x10000 ? L"%lu" : L"0x%08lX", error);
+    return std::wstring(what) + L" failed " + detail + L" error " + code;
 }
 
 void TraceStep(const wchar_t* step)
 {
-    TraceLine(L"zelkor-install", step);
+    Trace(step);
+}
+
+void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long error)
+{
+    Trace(FailureTraceText(what, detail, error));
 }

@@ -1,12 +1,25 @@
 #pragma once
-// One line per step to the debugger output, with a high-resolution
-// timestamp, so a slow run can be split into its steps:
-//   "<program> <seconds since boot, 6 decimals> <step>"
-// The installer's program word is "zelkor-install", the uninstaller's "zelkor-uninstall".
+// One line per install step to the debugger output, with a high-resolution
+// timestamp, so a slow install can be split into its steps, and one line
+// beside them for each thing the install could not do, so a failed install
+// shows what went wrong and not only how long each step took:
+//   "zelkor-install <seconds since boot, 6 decimals> <step>"
+//   "zelkor-install <seconds> <what> failed <detail> error <n>"
+// install.log is not touched: its format is read by others. The uninstaller
+// writes the same form under its own program word, "zelkor-uninstall".
 #include <string>
 
-void TraceStep(const wchar_t* step);  // as "zelkor-install"
-void TraceLine(const wchar_t* program, const std::wstring& step);
+void TraceStep(const wchar_t* step);
+// what: the kind of thing ("payload", "shortcut", "registry", "sub-sales-id");
+// detail: which one (a path, a key and value name); error: the code the failed
+// call gave (a Win32 error code or an HRESULT).
+void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long error);
 
-// The line as it is written, its line feed included.
-std::wstring StepTraceLine(const wchar_t* program, double seconds, const std::wstring& step);
+// A line of the given program's trace.
+void TraceLine(const wchar_t* program, const std::wstring& text);
+
+// Every trace line, as it goes out, ending in "\n".
+std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program = L"zelkor-install");
+// "<what> failed <detail> error <n>": Win32 error codes (below 0x10000) in
+// decimal, HRESULTs in hexadecimal ("0x80070005"), as Windows' tools show them.
+std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error);

@@ -12,23 +12,26 @@ bool IsDirectory(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+}  // namespace
+
 // Creates what is missing at each separator; false at the first directory
 // that cannot be created, which is left in failed with its error.
-bool CreatePrefixes(const std::wstring& path, wchar_t separator, std::wstring& failed, DWORD& error)
+bool DirectoryMaker::CreatePrefixes(const std::wstring& path, wchar_t separator, std::wstring& failed,
+                                    unsigned long& error)
 {
     for (const std::wstring& prefix : DirectoryPrefixes(path, separator)) {
-        if (IsDirectory(prefix))
-            continue;  // "C:" counts as one: it names the drive's current directory
-        if (!CreateDirectoryW(prefix.c_str(), nullptr)) {
+        if (known_.count(prefix))
+            continue;
+        // "C:" counts as a directory: it names the drive's current directory.
+        if (!IsDirectory(prefix) && !CreateDirectoryW(prefix.c_str(), nullptr)) {
             error = GetLastError();
             failed = prefix;
             return false;
         }
+        known_.insert(prefix);
     }
     return true;
 }
-
-}  // namespace
 
 std::vector<std::wstring> DirectoryPrefixes(const std::wstring& path, wchar_t separator)
 {
@@ -40,8 +43,13 @@ std::vector<std::wstring> DirectoryPrefixes(const std::wstring& path, wchar_t se
 
 bool CreateParentDirectories(const wchar_t* path)
 {
+    return DirectoryMaker().CreateParents(path);
+}
+
+bool DirectoryMaker::CreateParents(const wchar_t* path)
+{
     std::wstring failed;
-    DWORD error = 0;
+    unsigned long error = 0;
     if (!CreatePrefixes(path, L'/', failed, error)) {
         LogDirectoryFailure(failed.c_str(), error);
         return false;

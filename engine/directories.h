@@ -1,5 +1,6 @@
 #pragma once
 // Creating the directories on the way to a path.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,15 @@ std::vector<std::wstring> DirectoryPrefixes(const std::wstring& path, wchar_t se
 // install.log. False at the first directory that cannot be created; those
 // made before it stay.
 bool CreateParentDirectories(const wchar_t* path);
+
+// The same for many paths in a row (one extraction): a directory found or made
+// once is not looked at again for every file below it. One that could not be
+// made is not remembered, so the next path tries it again.
+class DirectoryMaker {
+public:
+    bool CreateParents(const wchar_t* path);
+
+private:
+    bool CreatePrefixes(const std::wstring& path, wchar_t separator, std::wstring& failed, unsigned long& error);
+    std::set<std::wstring> known_;
+};

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The install's fixed pause once the uninstall data is written.
+// The install's fixed pause once the uninstall data is written, kept because
+// the installer has always made it; nothing in this install waits for it.
 constexpr DWORD kPauseAfterUninstallData = 200;
 
 std::string Field(const char* text, size_t bytes)

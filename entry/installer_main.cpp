@@ -79,7 +79,8 @@ void InitCommonControlClasses()
     HMODULE comctl = LoadLibraryW(L"comctl32.dll");
     auto init = comctl ? reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")))
                        : nullptr;
-    INITCOMMONCONTROLSEX controls = {8, ICC_BAR_CLASSES};
+    static_assert(sizeof(INITCOMMONCONTROLSEX) == 8, "the 8 bytes the installer has always passed");
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     if (init)
         init(&controls);
 }
@@ -87,6 +88,7 @@ void InitCommonControlClasses()
 void RunGuiMode(HINSTANCE instance, LPWSTR commandLine, int showCommand)
 {
     CoInitialize(nullptr);
+    // Kept as the installer always made it: an old window-library start-up call for Windows 9x, harmless now.
     DefWindowProcW(nullptr, 0, 0, 0);
     InitCommonControlClasses();
     winfx::Module().Init(instance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/com.h"
 #include "base/cp936.h"
 #include "base/link_check.h"
 #include "base/path_exists.h"
@@ -26,6 +27,7 @@ std::atomic<bool> InstallDone{false};
 
 namespace {
 
+// Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
 constexpr char kEncoderLibrary[] = "js.dll";
@@ -101,6 +103,7 @@ void DeleteStaleFiles(const InstallManifest& m, const std::wstring& nativeInstal
 std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     std::vector<std::string> failed;
+    DirectoryMaker directories;  // each directory is looked at once, not again for every file in it
     for (int i = 0; i < m.PayloadCount; ++i) {
         const char* name = m.PayloadNames[i];
         std::string path;
@@ -114,9 +117,11 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
             continue;
         }
         std::wstring wide = Cp936ToWide(path);
-        CreateParentDirectories(wide.c_str());  // a failure is logged there; the write then fails too
-        if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str()))
+        directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
+        if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
+            TraceFailure(L"payload", wide, GetLastError());  // the file keeps its old content, or stays missing
             failed.push_back(name);
+        }
     }
     return failed;
 }
@@ -195,16 +200,23 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
         WriteUninstallData(m, nativeInstallDir);
     }
     TraceStep(L"program-group");
-    ProgramGroupShortcuts(m);
-    TraceStep(L"registry");
-    RegisterUninstallEntry(m);
-    if (outcome.MayUse(kEncoderLibrary)) {
-        TraceStep(L"sub-sales-id");
-        SubSalesIdWriter(nativeInstallDir);
-    } else {
-        TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
+    {
+        // One apartment for all the shell work from here on: each link still
+        // brackets itself with its own initialisation, which now only counts
+        // up and down instead of building the apartment again every time.
+        // The thread leaves COM as it found it.
+        ComApartment shellWork;
+        ProgramGroupShortcuts(m);
+        TraceStep(L"registry");
+        RegisterUninstallEntry(m);
+        if (outcome.MayUse(kEncoderLibrary)) {
+            TraceStep(L"sub-sales-id");
+            SubSalesIdWriter(nativeInstallDir);
+        } else {
+            TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
+        }
+        ShortcutStep(m, allowShortcuts, outcome);
     }
-    ShortcutStep(m, allowShortcuts, outcome);
     TraceStep(L"done");
     return outcome;
 }

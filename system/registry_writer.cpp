@@ -5,6 +5,7 @@
 #include "base/cp936.h"
 #include "base/install_log.h"
 #include "base/registry_key.h"
+#include "base/step_trace.h"
 #include "system/registry.h"
 
 HKEY RootKeyForName(const char* rootName)
@@ -34,7 +35,8 @@ std::vector<std::string> RegistryWriteLogLines(const RegistryWriteOutcome& outco
     return lines;
 }
 
-bool RegistryWrite(const char* rootName, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* data)
+RegistryWriteOutcome RegistryWrite(const char* rootName, const wchar_t* keyPath, const wchar_t* valueName,
+                                   const wchar_t* data)
 {
     // A log that cannot be opened drops its lines; the value is written all the same.
     InstallLog log = InstallLog::Append();
@@ -45,5 +47,7 @@ bool RegistryWrite(const char* rootName, const wchar_t* keyPath, const wchar_t* 
         outcome.setError = key.SetString(valueName, data);
     for (const std::string& line : RegistryWriteLogLines(outcome, data))
         log.Write(line);
-    return true;  // failures are reported through the log only
+    if (outcome.Error() != ERROR_SUCCESS)
+        TraceFailure(L"registry", std::wstring(keyPath) + L"\\" + valueName, static_cast<unsigned long>(outcome.Error()));
+    return outcome;
 }

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "system/registry.h"
+
 // "HKCR", "HKCU", "HKLM", "HKU", "HKCC", compared byte for byte; any other
 // text (lower-case names too) selects HKEY_LOCAL_MACHINE.
 HKEY RootKeyForName(const char* rootName);
-
-// What became of one write: ERROR_SUCCESS or the error code of the failed call.
-struct RegistryWriteOutcome {
-    LONG createError = ERROR_SUCCESS;
-    LONG setError = ERROR_SUCCESS;  // only looked at when the key was created
-};
 
 // The log lines of one write, each ending in "\n" (CR LF once in the log):
 //   "create key error <n>" or "set key error <n>" when that call failed,

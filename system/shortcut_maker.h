@@ -14,7 +14,8 @@ std::wstring ShortcutWorkingDirectory(const std::wstring& target);
 // Writes the link file (an existing one is replaced) with the target, the
 // arguments (none for nullptr), the working directory of the target and a
 // normal window. Brackets its shell work with its own COM initialisation.
-// False when the target is too long or the link could not be saved.
+// False, with a line on the step trace, when the target is too long or the
+// link could not be saved.
 bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, const wchar_t* arguments);
 
 // The target path stored in the link file, read without resolving it (no

@@ -84,24 +84,34 @@ int WriteSubSalesId(const std::string& installerPath, const std::wstring& instal
 
     // The product's own library, just written by this install, with the
     // libraries beside it. It stays loaded until the installer ends.
-    HMODULE library = LoadProductLibrary(installDir + L"\\js.dll");
-    if (!library)
+    const std::wstring encoderPath = installDir + L"\\js.dll";
+    HMODULE library = LoadProductLibrary(encoderPath);
+    if (!library) {
+        TraceFailure(L"sub-sales-id", encoderPath, GetLastError());
         return 0;
+    }
     auto encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(library, "zelkor_encode")));
-    if (!encode)
+    if (!encode) {
+        TraceFailure(L"sub-sales-id", L"zelkor_encode", GetLastError());
         return 0;
+    }
     unsigned char encoded[kEncodedCapacity] = {};
     int length = kEncodedCapacity;
-    if (encode(encoded, &length, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()), 1, 0) !=
-        0)
+    int status = encode(encoded, &length, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()), 1, 0);
+    if (status != 0) {
+        TraceFailure(L"sub-sales-id", L"zelkor_encode", static_cast<unsigned long>(status));
         return 0;
+    }
 
     // Text mode: a line feed in the encoded text is stored as CR LF.
-    std::FILE* file = _wfsopen((config + L"\\subSalesID.txt").c_str(), L"wt", _SH_DENYNO);
-    if (file) {
-        std::fwrite(encoded, 1, EncodedBytesToWrite(encoded, length), file);
-        std::fclose(file);
-    }
+    const std::wstring idFile = config + L"\\subSalesID.txt";
+    std::FILE* file = _wfsopen(idFile.c_str(), L"wt", _SH_DENYNO);
+    size_t bytes = EncodedBytesToWrite(encoded, length);
+    bool written = file && std::fwrite(encoded, 1, bytes, file) == bytes;
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    if (!written)
+        TraceFailure(L"sub-sales-id", idFile, GetLastError());
     return 1;  // the export succeeded, whatever became of the file
 }
 

@@ -22,7 +22,16 @@ using namespace testing_support;
 constexpr long kInstallerExitCode = 2;
 constexpr DWORD kInstallTimeoutMs = 180000;
 
-TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContent)
+std::vector<std::wstring> FailureLines(const std::vector<std::wstring>& trace)
+{
+    std::vector<std::wstring> failures;
+    for (const std::wstring& line : trace)
+        if (line.rfind(L"zelkor-install ", 0) == 0 && line.find(L" failed ") != std::wstring::npos)
+            failures.push_back(line.substr(line.find(L' ', 15) + 1));  // without the time
+    return failures;
+}
+
+TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContentAndLeavesATrace)
 {
     std::wstring dir = FreshDirectory(L"held");
     std::wstring held = dir + L"\\ZKCore.dll";
@@ -30,12 +39,21 @@ TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContent)
     HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
 
-    EXPECT_EQ(RunInstaller(L"/S x " + dir + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    std::vector<std::wstring> trace;
+    EXPECT_EQ(RunInstallerTraced(L"/S x " + dir + L" 0 0", trace, kInstallTimeoutMs), kInstallerExitCode);
     CloseHandle(handle);
 
     EXPECT_EQ(ReadFileOrEmpty(held), "the running client's copy");
     EXPECT_GT(ReadFileOrEmpty(dir + L"\\ZKNet.dll").size(), 0u) << "the files after it are written";
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat")) << "the install went on to its end";
+    // The payload is written below the directory in its slash form.
+    std::wstring slashHeld = held;
+    std::replace(slashHeld.begin(), slashHeld.end(), L'\\', L'/');
+    EXPECT_EQ(FailureLines(trace), std::vector<std::wstring>{L"payload failed " + slashHeld + L" error 32\n"})
+        << "the held file, and nothing else, failed";
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::wstring& line) {
+        return line.rfind(L"zelkor-install ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, L" done\n") == 0;
+    })) << "the trace is read to the worker's last line";
     RemoveTree(dir);
 }
 

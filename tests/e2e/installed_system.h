@@ -15,6 +15,9 @@ extern const wchar_t kProductName[];
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
 std::wstring UninstallKey(const std::wstring& name);
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+// The maker's key above it: present on a machine that had an install of the
+// maker's before, which makes the installer run its repeat-install commands.
+constexpr wchar_t kVendorKeyParent[] = L"SOFTWARE\\dorvi";
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 struct RegistryValueBytes {

@@ -36,15 +36,6 @@ std::wstring SlashForm(std::wstring path)
     return path;
 }
 
-bool VendorKeyExists()
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\dorvi", 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 std::wstring CurrentDirectory()
 {
     wchar_t cwd[MAX_PATH];
@@ -74,7 +65,6 @@ protected:
 
 TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
 {
-    bool repeat = VendorKeyExists();
     ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 1 0"), kInstallerExitCode);
 
     HMODULE installer = LoadLibraryExW(InstallerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -100,14 +90,36 @@ TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
     ASSERT_EQ(clients.size(), 1u);
     EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, dir_ + L"\\zelkor.exe")) << clients[0].commandLine;
     EXPECT_EQ(clients[0].directory, CurrentDirectory()) << "the client runs in the installer's current directory";
+}
 
-    auto commands = standIns_->RecordsOf(L"Tallyfen.exe");
-    ASSERT_EQ(commands.size(), 1u);
-    // The install commands run from the directory in its slash form.
-    EXPECT_TRUE(ContainsNoCase(commands[0].commandLine, L"\"" + SlashForm(dir_) + L"/Tallyfen.exe\" "))
-        << commands[0].commandLine;
-    std::wstring report = repeat ? L"48162037_2016/3.10330.24030/1 install" : L"48162037_2016/3.10330.24030/0 install";
-    EXPECT_TRUE(ContainsNoCase(commands[0].commandLine, report)) << commands[0].commandLine;
+// Each case sets the machine state it needs: whatever earlier tests left,
+// both command lists are checked in every run.
+TEST_F(SilentInstall, RunsTheFirstOrTheRepeatInstallCommandsAsTheVendorKeySays)
+{
+    struct {
+        const char* what;
+        bool vendorKey;
+        const wchar_t* arguments;
+    } cases[] = {
+        {"no vendor key: a first install", false, L"48162037_2016/3.10330.24030/0 install"},
+        {"the vendor key: a repeat install", true, L"48162037_2016/3.10330.24030/1 install"},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const auto& c = cases[i];
+        if (c.vendorKey)
+            CreateMachineKey(kVendorKeyParent);
+        else
+            DeleteMachineTree(kVendorKeyParent);
+        ASSERT_EQ(MachineKeyExists(kVendorKeyParent), c.vendorKey) << c.what;
+        ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode) << c.what;
+
+        auto commands = standIns_->RecordsOf(L"Tallyfen.exe");
+        ASSERT_EQ(commands.size(), i + 1) << c.what << ": one command per install";
+        // The install commands run from the directory in its slash form.
+        EXPECT_TRUE(ContainsNoCase(commands.back().commandLine,
+                                   L"\"" + SlashForm(dir_) + L"/Tallyfen.exe\" " + c.arguments))
+            << c.what << ": " << commands.back().commandLine;
+    }
 }
 
 TEST_F(SilentInstall, LeavesTheClientAloneWhenArgumentFourIsNotOne)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -48,15 +50,31 @@ TEST_F(CreateParentDirectoriesTest, CreatesTheDirectoriesOnTheWayButNotTheLastCo
         {L"\\f/g\\h.txt", {L"\\f", L"\\f\\g"}, {L"\\f\\g\\h.txt"}},
         {L"/a/b/again.txt", {L"\\a", L"\\a\\b"}, {L"\\a\\b\\again.txt"}},  // what exists is skipped
     };
+    DirectoryMaker maker;  // one for all cases, as for the files of one extraction
     for (const auto& c : cases) {
         EXPECT_TRUE(CreateParentDirectories((dir_ + c.path).c_str())) << c.path;
-        for (const std::wstring& made : c.made)
-            EXPECT_TRUE(DirectoryExists(dir_ + made)) << c.path << ": " << made;
-        for (const std::wstring& notMade : c.notMade) {
-            EXPECT_FALSE(DirectoryExists(dir_ + notMade)) << c.path << ": " << notMade;
-            EXPECT_FALSE(FileExists(dir_ + notMade)) << c.path << ": " << notMade;
+        EXPECT_TRUE(maker.CreateParents((dir_ + L"/made" + c.path).c_str())) << c.path;
+        for (const std::wstring& below : {dir_, dir_ + L"\\made"}) {
+            for (const std::wstring& made : c.made)
+                EXPECT_TRUE(DirectoryExists(below + made)) << c.path << ": " << made;
+            for (const std::wstring& notMade : c.notMade) {
+                EXPECT_FALSE(DirectoryExists(below + notMade)) << c.path << ": " << notMade;
+                EXPECT_FALSE(FileExists(below + notMade)) << c.path << ": " << notMade;
+            }
         }
     }
+}
+
+TEST_F(CreateParentDirectoriesTest, AMakerTriesAgainWhatItCouldNotMake)
+{
+    DirectoryMaker maker;
+    // Backslashes only: that pass fails without a line in the machine's install.log.
+    const std::wstring file = dir_ + L"\\blocker\\f.txt";
+    WriteFileBytes(dir_ + L"\\blocker", "a file where the directory goes");
+    EXPECT_FALSE(maker.CreateParents(file.c_str()));
+    DeleteFileW((dir_ + L"\\blocker").c_str());
+    EXPECT_TRUE(maker.CreateParents(file.c_str()));
+    EXPECT_TRUE(DirectoryExists(dir_ + L"\\blocker"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -15,6 +16,11 @@ long RunProcess(const std::wstring& program, const std::wstring& commandLine, DW
 
 // Runs the installer with the given arguments (after argument 0).
 long RunInstaller(const std::wstring& arguments, DWORD timeoutMs = 120000);
+
+// The same, as the installer's debugger: also hands back every text the
+// installer wrote to the debugger output (its step trace), in order.
+long RunInstallerTraced(const std::wstring& arguments, std::vector<std::wstring>& debugOutput,
+                        DWORD timeoutMs = 120000);
 
 // Sets an environment variable for this process and every program it starts,
 // and restores the earlier value when it goes out of scope.

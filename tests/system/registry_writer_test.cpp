@@ -59,7 +59,7 @@ TEST_F(RegistryWriteTest, CreatesTheKeyAndWritesAnRegSzWithItsTerminatingZero)
 {
     const std::wstring key = L"SOFTWARE\\zk-new\\deeper";
     const std::wstring data = L"\"C:\\Program Files\\zk\\Uninstall.exe\" -s \u4e13\u7248";
-    EXPECT_TRUE(RegistryWrite("HKLM", key.c_str(), L"QuietUninstallString", data.c_str()));
+    EXPECT_EQ(RegistryWrite("HKLM", key.c_str(), L"QuietUninstallString", data.c_str()).Error(), ERROR_SUCCESS);
 
     DWORD type = 0;
     std::string bytes;
@@ -98,7 +98,9 @@ TEST_F(RegistryWriteTest, LogsAKeyThatCannotBeCreatedAndStillTheDataLines)
 {
     // Below a volatile key only volatile keys may be created: the create fails.
     registry_.Create(L"HKLM", L"zk-volatile", REG_OPTION_VOLATILE);
-    EXPECT_TRUE(RegistryWrite("HKLM", L"zk-volatile\\child", L"v", L"data"));
+    RegistryWriteOutcome outcome = RegistryWrite("HKLM", L"zk-volatile\\child", L"v", L"data");
+    EXPECT_EQ(outcome.createError, ERROR_CHILD_MUST_BE_VOLATILE);
+    EXPECT_EQ(outcome.Error(), ERROR_CHILD_MUST_BE_VOLATILE);
     EXPECT_FALSE(registry_.Exists(L"HKLM", L"zk-volatile\\child"));
     EXPECT_EQ(log_.Appended(),
               "create key error " + std::to_string(ERROR_CHILD_MUST_BE_VOLATILE) + "\r\nvalue data: data\r\nlen :4\r\n");
