@@ -41,7 +41,7 @@ void ScheduleOrFail(const std::wstring& path, DWORD error, RemovalLedger& ledger
     if (MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
         ledger.Scheduled(path);
     else
-        ledger.Failed(path, L"error " + std::to_wstring(error) + L", not marked for restart either");
+        ledger.Failed(L"remove", path, error);  // neither deleted nor marked for the restart
 }
 
 std::vector<std::wstring> FolderEntries(const std::wstring& folder)

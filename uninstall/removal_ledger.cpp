@@ -38,10 +38,10 @@ void RemovalLedger::Left(const std::wstring& item, const std::wstring& why)
     TraceLine(kProgramWord, L"left " + item + L" (" + why + L")");
 }
 
-void RemovalLedger::Failed(const std::wstring& item, const std::wstring& why)
+void RemovalLedger::Failed(const wchar_t* what, const std::wstring& item, unsigned long error)
 {
     outcome_.failed = true;
-    TraceLine(kProgramWord, L"failed " + item + L" (" + why + L")");
+    TraceLine(kProgramWord, FailureTraceText(what, item, error));
 }
 
 bool RemovalLedger::IsScheduled(const std::wstring& item) const

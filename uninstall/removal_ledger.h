@@ -2,6 +2,7 @@
 // What an uninstall run did and left, item by item: each removal and each
 // item left writes one step line to the debugger output
 //   "zelkor-uninstall <seconds> <what> <item>"
+//   "zelkor-uninstall <seconds> <what> failed <item> error <n>"
 // and the outcome gathers what the exit code and the finish notice say.
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ public:
     void Removed(const std::wstring& item);                       // "removed"
     void Scheduled(const std::wstring& item);                     // "removed-at-restart"
     void Left(const std::wstring& item, const std::wstring& why);  // "left", then the reason
-    void Failed(const std::wstring& item, const std::wstring& why);  // "failed", then the reason
+    // "<what> failed <item> error <n>", with the code of the call that failed.
+    void Failed(const wchar_t* what, const std::wstring& item, unsigned long error);
 
     bool IsScheduled(const std::wstring& item) const;
     bool IsLeft(const std::wstring& item) const;

@@ -43,7 +43,7 @@ void RecordDeletion(LONG result, const std::wstring& item, RemovalLedger& ledger
     if (result == ERROR_SUCCESS)
         ledger.Removed(item);
     else
-        ledger.Failed(item, L"error " + std::to_wstring(result));
+        ledger.Failed(L"remove", item, static_cast<unsigned long>(result));
 }
 
 void DeleteOwnedKey(const std::wstring& keyPath, bool owned, RemovalLedger& ledger)

@@ -82,7 +82,7 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
         return kExitCancelled;
     }
     if (!CloseRunningClient(kClientCloseWaitMs, ledger)) {
-        ledger.Failed(L"client", L"still running");
+        ledger.Failed(L"close", L"client", ERROR_TIMEOUT);  // still running after the wait and the end request
         ReportExitCodeToOriginal(kExitFailed);
         return kExitFailed;
     }
