@@ -67,6 +67,50 @@ LONG RegistryKey::QueryBytes(const wchar_t* name, void* buffer, DWORD size, DWOR
     return RegQueryValueExW(key_, name, nullptr, type, static_cast<BYTE*>(buffer), &size);
 }
 
+LONG RegistryKey::QueryString(const wchar_t* name, std::wstring& text)
+{
+    DWORD type = 0, size = 0;
+    LONG result = RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size);
+    if (result != ERROR_SUCCESS)
+        return result;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return ERROR_INVALID_DATA;
+    std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    result = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
+    if (result != ERROR_SUCCESS)
+        return result;
+    data.resize(size / sizeof(wchar_t));
+    text = data.substr(0, data.find(L'\0'));  // stored with or without its terminating zero
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryKey::DeleteContents()
+{
+    return RegDeleteTreeW(key_, nullptr);
+}
+
+LONG RegistryKey::DeleteValue(const wchar_t* name)
+{
+    return RegDeleteValueW(key_, name);
+}
+
+LONG RegistryKey::CountEntries(DWORD& subkeys, DWORD& values)
+{
+    return RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr);
+}
+
+LONG DeleteRegistryTree(HKEY root, const std::wstring& path)
+{
+    RegistryKey key;
+    LONG result = key.Open(root, path, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (result != ERROR_SUCCESS)
+        return result;
+    result = key.DeleteContents();
+    return result == ERROR_SUCCESS ? DeleteRegistryKey(root, path) : result;
+}
+
 LONG DeleteRegistryKey(HKEY root, const std::wstring& path)
 {
     Location at = Locate(root, path);

@@ -28,6 +28,13 @@ public:
     LONG SetString(const wchar_t* name, const std::wstring& data);
     // Reads a value's raw bytes into the buffer, and its type when asked for.
     LONG QueryBytes(const wchar_t* name, void* buffer, DWORD size, DWORD* type = nullptr);
+    // Reads a REG_SZ or REG_EXPAND_SZ value of any length (unexpanded); other types are ERROR_INVALID_DATA.
+    LONG QueryString(const wchar_t* name, std::wstring& text);
+    LONG DeleteValue(const wchar_t* name);
+    // Deletes every value and subkey, leaving the key itself.
+    LONG DeleteContents();
+    // How many subkeys and values the key holds.
+    LONG CountEntries(DWORD& subkeys, DWORD& values);
 
     bool IsOpen() const { return key_ != nullptr; }
 
@@ -37,6 +44,8 @@ private:
 
 // Deletes a key that has no subkeys; an error code.
 LONG DeleteRegistryKey(HKEY root, const std::wstring& path);
+// Deletes a key with its values and everything below it; an error code.
+LONG DeleteRegistryTree(HKEY root, const std::wstring& path);
 
 // While one exists, a key under root R is found at
 // HKEY_CURRENT_USER\<scratch>\<name of R>\<path> instead ("HKLM", "HKCU", ...).

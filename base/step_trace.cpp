@@ -16,16 +16,21 @@ double SecondsSinceBoot()
 
 void Trace(const std::wstring& text)
 {
-    OutputDebugStringW(StepTraceLine(SecondsSinceBoot(), text).c_str());
+    TraceLine(L"zelkor-install", text);
 }
 
 }  // namespace
 
-std::wstring StepTraceLine(double seconds, const std::wstring& text)
+void TraceLine(const wchar_t* program, const std::wstring& text)
+{
+    OutputDebugStringW(StepTraceLine(SecondsSinceBoot(), text, program).c_str());
+}
+
+std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program)
 {
     wchar_t stamp[32];
     std::swprintf(stamp, 32, L"%.6f", seconds);
-    return L"zelkor-install " + std::wstring(stamp) + L" " + text + L"\n";
+    return std::wstring(program) + L" " + stamp + L" " + text + L"\n";
 }
 
 std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error)

@@ -5,7 +5,8 @@
 // shows what went wrong and not only how long each step took:
 //   "zelkor-install <seconds since boot, 6 decimals> <step>"
 //   "zelkor-install <seconds> <what> failed <detail> error <n>"
-// install.log is not touched: its format is read by others.
+// install.log is not touched: its format is read by others. The uninstaller
+// writes the same form under its own program word, "zelkor-uninstall".
 #include <string>
 
 void TraceStep(const wchar_t* step);
@@ -14,8 +15,11 @@ void TraceStep(const wchar_t* step);
 // call gave (a Win32 error code or an HRESULT).
 void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long error);
 
+// A line of the given program's trace.
+void TraceLine(const wchar_t* program, const std::wstring& text);
+
 // Every trace line, as it goes out, ending in "\n".
-std::wstring StepTraceLine(double seconds, const std::wstring& text);
+std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program = L"zelkor-install");
 // "<what> failed <detail> error <n>": Win32 error codes (below 0x10000) in
 // decimal, HRESULTs in hexadecimal ("0x80070005"), as Windows' tools show them.
 std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error);

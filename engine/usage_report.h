@@ -2,10 +2,8 @@
 // Usage reports, sent through a fresh copy of the report tool embedded in the
 // installer (resource 3001 of type "EXE").
 //
-// The tool runs with the installer's administrator rights. A copy in a folder
-// that the user's other programs can write could be swapped between the write
-// and the start, so each copy goes into a fresh folder of its own inside the
-// temporary directory, which only Administrators and SYSTEM may change. The
+// The tool runs with the installer's administrator rights, so each copy goes
+// into a fresh private folder of its own (engine/private_temp_folder.h). The
 // copy keeps the "Ver" prefix and a name of its own; file and folder are
 // marked for deletion at the next start of the system.
 #include <string>
@@ -14,8 +12,3 @@
 // space, a word); waits up to 1000 ms. A report that cannot be made is lost
 // without a message.
 void SendUsageReport(const char* argument);
-
-// The access list of each report's folder and of what is created in it, in
-// the platform's descriptor language: full control for SYSTEM and
-// Administrators, nobody else, nothing inherited from the temporary directory.
-extern const char kReportFolderSecurity[];

@@ -30,12 +30,9 @@ add_custom_command(
 set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR})
 set(ZK_INSTALLER_RC ${rc})
 
-# The dialog templates and the artwork alone, for test programs that show the
-# skin: linking this object library gives a program the installer's skin
-# images, icon and empty templates as its own resources.
-if(NOT ZK_TESTS)
-    return()
-endif()
+# The dialog templates and the artwork alone, for the uninstaller and for test
+# programs that show the skin: linking this object library gives a program the
+# installer's skin images, icon and empty templates as its own resources.
 set(art_rc ${CMAKE_BINARY_DIR}/generated/skin_art.rc)
 add_custom_command(
     OUTPUT ${art_rc}

@@ -41,3 +41,18 @@ bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, cons
         TraceFailure(L"shortcut", linkPath, static_cast<unsigned long>(result));
     return SUCCEEDED(result);
 }
+
+std::wstring ShortcutTarget(const std::wstring& linkPath)
+{
+    ComApartment com;
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive())))
+        return {};
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())) || FAILED(file->Load(linkPath.c_str(), STGM_READ)))
+        return {};
+    wchar_t target[MAX_PATH] = L"";
+    if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)))
+        return {};
+    return target;
+}

@@ -17,3 +17,7 @@ std::wstring ShortcutWorkingDirectory(const std::wstring& target);
 // False, with a line on the step trace, when the target is too long or the
 // link could not be saved.
 bool MakeShortcut(const std::wstring& target, const std::wstring& linkPath, const wchar_t* arguments);
+
+// The target path stored in the link file, read without resolving it (no
+// search for a moved target); empty when the file cannot be read as a link.
+std::wstring ShortcutTarget(const std::wstring& linkPath);

@@ -4,14 +4,13 @@
 #include "base/cp936.h"
 #include "base/path_exists.h"
 #include "manifest/install_manifest.h"
+#include "system/product_links.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
 #include "system/taskbar_pin.h"
 
 namespace {
-
-constexpr wchar_t kPinnedFolder[] = L"User Pinned\\TaskBar\\";
 
 // An earlier install's link may be pinned: unpin before the file goes, or the
 // taskbar keeps a pin to a link that no longer exists.
@@ -21,14 +20,14 @@ void RemovePinnedLink(const std::wstring& link)
     DeleteFileW(link.c_str());
 }
 
-void ReplaceQuickLaunchAndPinnedLinks(const std::wstring& target, const std::wstring& name)
+void ReplaceQuickLaunchAndPinnedLinks(const InstallManifest& m, const std::wstring& target)
 {
     ComApartment com;
-    const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);
-    if (quickLaunch.empty())
+    const ProductLinkPaths links = ProductLinks(m, L"", SpecialFolderPath(CSIDL_APPDATA), L"");
+    if (links.quickLaunch.empty())
         return;
-    const std::wstring quickLaunchLink = quickLaunch + L"\\" + name + L".lnk";
-    const std::wstring pinnedLink = quickLaunch + L"\\" + kPinnedFolder + name + L".lnk";
+    const std::wstring& quickLaunchLink = links.quickLaunch;
+    const std::wstring& pinnedLink = links.pinned;
 
     if (PathExists(quickLaunchLink)) {
         RemovePinnedLink(quickLaunchLink);
@@ -46,13 +45,12 @@ void ReplaceQuickLaunchAndPinnedLinks(const std::wstring& target, const std::wst
     MakeShortcut(target, pinnedLink, L"-e=5");
 }
 
-void ReplaceDesktopLink(const std::wstring& target, const std::wstring& name)
+void ReplaceDesktopLink(const InstallManifest& m, const std::wstring& target)
 {
     ComApartment com;
-    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
-    if (desktop.empty())
+    const std::wstring link = ProductLinks(m, L"", L"", SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY)).desktop;
+    if (link.empty())
         return;
-    const std::wstring link = desktop + L"\\" + name + L".lnk";
     DeleteFileW(link.c_str());
     MakeShortcut(target, link, L"-e=1");
 }
@@ -62,7 +60,6 @@ void ReplaceDesktopLink(const std::wstring& target, const std::wstring& name)
 void DesktopAndTaskbarShortcuts(const InstallManifest& m)
 {
     const std::wstring target = Cp936ToWide(m.InstallDir) + L"\\zelkor.exe";
-    const std::wstring name = Cp936ToWide(m.ShortcutName);
-    ReplaceQuickLaunchAndPinnedLinks(target, name);
-    ReplaceDesktopLink(target, name);
+    ReplaceQuickLaunchAndPinnedLinks(m, target);
+    ReplaceDesktopLink(m, target);
 }

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
-// The trailing separator is part of the text the key has always been written with.
-constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 // "Zelkor网络科技股份有限公司"
 constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
 constexpr char kClientFile[] = "\\zelkor.exe";
@@ -55,7 +52,7 @@ std::vector<RegistryValue> UninstallEntryValues(const InstallManifest& m, const 
     values.push_back({uninstallKey, L"URLUpdateInfo", site});
     values.push_back({uninstallKey, L"HelpLink", site});
     if (m.RunAtStartup)
-        add(kRunKey, L"zelkor", Quoted(client));
+        add(kRunKey, kRunValueName, Quoted(client));
     return values;
 }
 

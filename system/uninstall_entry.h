@@ -6,6 +6,14 @@
 
 #include "manifest/install_manifest.h"
 
+// The maker's key with the client's path, and its parent, the maker's root.
+constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+constexpr wchar_t kVendorRootKey[] = L"SOFTWARE\\dorvi";
+// The log-on Run key; the trailing separator is part of the text the key has
+// always been written with. The value is named "zelkor".
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+constexpr wchar_t kRunValueName[] = L"zelkor";
+
 struct RegistryValue {
     std::wstring keyPath;  // under HKEY_LOCAL_MACHINE
     std::wstring name;

@@ -69,13 +69,13 @@ std::wstring ChooseUninstallFile(const std::wstring& installDir)
     return {};
 }
 
-UninstallFileHead ReadUninstallFileHead(const std::wstring& path)
+std::string ReadUninstallFileBytes(const std::wstring& path, size_t maxBytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {};
-    std::string bytes(kUninstallFileHeadBytes, '\0');
+    std::string bytes(maxBytes, '\0');
     size_t filled = 0;
     DWORD read = 0;
     while (filled < bytes.size() &&
@@ -83,5 +83,10 @@ UninstallFileHead ReadUninstallFileHead(const std::wstring& path)
         filled += read;
     CloseHandle(file);
     bytes.resize(filled);
-    return ParseUninstallFileHead(bytes);
+    return bytes;
+}
+
+UninstallFileHead ReadUninstallFileHead(const std::wstring& path)
+{
+    return ParseUninstallFileHead(ReadUninstallFileBytes(path, kUninstallFileHeadBytes));
 }

@@ -41,5 +41,8 @@ bool IsPlainFileName(const std::wstring& name);
 // dir\unins000.dat when it exists, else dir\uninstall.dat when that exists, else "".
 std::wstring ChooseUninstallFile(const std::wstring& installDir);
 
+// The file's first bytes, at most maxBytes; empty when it cannot be opened or read.
+std::string ReadUninstallFileBytes(const std::wstring& path, size_t maxBytes);
+
 // The parsed head of the file; empty fields when it cannot be opened or read.
 UninstallFileHead ReadUninstallFileHead(const std::wstring& path);

@@ -15,6 +15,7 @@ LAYERS = {
     "engine": {"base", "manifest"},
     "system": {"base", "manifest"},
     "install": {"base", "manifest", "engine", "system"},
+    "uninstall": {"base", "manifest", "engine", "system", "winfx", "skin"},
     "winfx": {"base"},
     "skin": {"base", "winfx"},
     "pages": {"base", "manifest", "engine", "system", "install", "winfx", "skin"},

@@ -11,6 +11,7 @@
 #include "base/run_command.h"
 #include "engine/launch.h"
 #include "engine/payload.h"
+#include "engine/private_temp_folder.h"
 #include "engine/usage_report.h"
 #include "support/files.h"
 #include "support/scratch_test.h"
@@ -90,7 +91,7 @@ TEST(ClientPath, JoinsTheDirectoryAndTheFileWithOneBackslash)
 TEST(ReportFolderSecurity, LetsOnlySystemAndAdministratorsIn)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(kReportFolderSecurity, SDDL_REVISION_1,
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(kPrivateFolderSecurity, SDDL_REVISION_1,
                                                                      &descriptor, nullptr));
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;

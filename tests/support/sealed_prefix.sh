@@ -5,10 +5,10 @@
 # install there could delete the host's folders. This prefix has no drive but
 # C:, plain profile folders, and runs its programs from C: with C: current.
 #   sealed_prefix.sh make PREFIX
-#   sealed_prefix.sh run PREFIX INSTALLER PROGRAM
-# run copies the installer and the test program into C:\zksealed, refuses to
-# start unless the prefix is still sealed, and runs the program there with
-# %ZK_INSTALLER% naming the copied installer.
+#   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
+# run copies the installer, the test program and the further files into
+# C:\zksealed, refuses to start unless the prefix is still sealed, and runs
+# the program there with %ZK_INSTALLER% naming the copied installer.
 set -eu
 action=$1
 prefix=$2
@@ -24,7 +24,8 @@ seal() {
             *) rm -f "$drive" ;;
         esac
     done
-    for link in $(find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l); do
+    # At any depth: AppData\Roaming\Microsoft\Windows\Templates leads to the host's home too.
+    for link in $(find "$prefix/drive_c/users" -mindepth 2 -type l); do
         rm -f "$link"
         mkdir -p "$link"
     done
@@ -34,7 +35,7 @@ seal() {
 # devices, not to the host's folders. Any drive but C: breaks the seal.
 sealed() {
     [ "$(ls "$prefix/dosdevices" | grep -v '^c:$' | grep -c ':')" = 0 ] || return 1
-    [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l)" ]
+    [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -type l)" ]
 }
 
 case $action in
@@ -47,13 +48,14 @@ make)
 run)
     installer=$3
     program=$4
+    shift 4
     if ! sealed; then
         echo "sealed_prefix.sh: $prefix has a drive besides C: or a profile link: not running" >&2
         exit 1
     fi
     mkdir -p "$prefix/drive_c/$folder"
     cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
-    cp "$program" "$prefix/drive_c/$folder/"
+    cp "$program" "$@" "$prefix/drive_c/$folder/"
     cd "$prefix/drive_c/$folder"
     export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
     status=0

@@ -1,4 +1,6 @@
-// Finding a running client: marked windows and processes by file name.
+// Finding a running client by its window markers (a window counts only when
+// its property holds its own handle, and the inner marker is looked for below
+// the marked main window only) and its process by file name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,7 +11,56 @@
 
 namespace {
 
-constexpr wchar_t kMarker[] = L"{0F3C1D2E-7A55-4C1B-9E0D-5B2C7E1A9F44}";  // this test's own
+class MarkedWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = CreateWindowExW(0, L"STATIC", L"client", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        inner_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, main_, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(main_ && inner_);
+    }
+    void TearDown() override { DestroyWindow(main_); }
+
+    HWND main_ = nullptr;
+    HWND inner_ = nullptr;
+};
+
+// A marker of this test's own: a client left running by another test cannot answer for it.
+constexpr wchar_t kTestMarker[] = L"{6B1D0C55-8E61-4F0A-9D2B-5C7E3A1F0D42}";
+
+TEST_F(MarkedWindows, OnlyAPropertyHoldingTheWindowsOwnHandleMarksIt)
+{
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
+
+    SetPropW(main_, kTestMarker, inner_);  // the marker's name, another window's handle
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
+
+    SetPropW(main_, kTestMarker, main_);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), main_);
+    RemovePropW(main_, kTestMarker);
+    EXPECT_EQ(FindMarkedTopLevel(kTestMarker), nullptr);
+}
+
+TEST_F(MarkedWindows, InnerMarkerIsLookedForBelowTheGivenWindow)
+{
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), nullptr);
+    SetPropW(inner_, kClientInnerMarker, main_);
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), nullptr);
+    SetPropW(inner_, kClientInnerMarker, inner_);
+    EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), inner_);
+    // A marked window is not below itself, nor found at the top level.
+    EXPECT_EQ(FindMarkedBelow(inner_, kClientInnerMarker), nullptr);
+}
+
+TEST_F(MarkedWindows, PairFindsTheInnerMarkerAtAnyDepthBelowTheMarkedMain)
+{
+    HWND deeper = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 2, 2, inner_, nullptr, nullptr, nullptr);
+    ASSERT_NE(deeper, nullptr);
+    SetPropW(deeper, kClientInnerMarker, deeper);
+    EXPECT_EQ(FindMarkedPair(kTestMarker, kClientInnerMarker), nullptr) << "no marked main window yet";
+    SetPropW(main_, kTestMarker, main_);
+    EXPECT_EQ(FindMarkedPair(kTestMarker, kClientInnerMarker), deeper);
+}
 
 std::wstring OwnFileName()
 {
@@ -30,40 +81,6 @@ TEST(ProcessFinder, MatchesTheWholeFileNameWithItsLetterCase)
     EXPECT_EQ(FindProcessByFileName(upper.c_str()), 0u);
     EXPECT_EQ(FindProcessByFileName(own.substr(1).c_str()), 0u);
     EXPECT_EQ(FindProcessByFileName(L"no-such-program.exe"), 0u);
-}
-
-class MarkedWindows : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        outer_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        middle_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, outer_, nullptr, nullptr, nullptr);
-        inner_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, middle_, nullptr, nullptr, nullptr);
-    }
-    void TearDown() override { DestroyWindow(outer_); }
-
-    HWND outer_ = nullptr, middle_ = nullptr, inner_ = nullptr;
-};
-
-TEST_F(MarkedWindows, OnlyAMarkerHoldingTheWindowsOwnHandleCounts)
-{
-    EXPECT_EQ(FindMarkedTopLevel(kMarker), nullptr);
-    SetPropW(outer_, kMarker, middle_);  // another handle
-    EXPECT_FALSE(CarriesMarker(outer_, kMarker));
-    EXPECT_EQ(FindMarkedTopLevel(kMarker), nullptr);
-    SetPropW(outer_, kMarker, outer_);
-    EXPECT_TRUE(CarriesMarker(outer_, kMarker));
-    EXPECT_EQ(FindMarkedTopLevel(kMarker), outer_);
-}
-
-TEST_F(MarkedWindows, InnerMarkerIsFoundAtAnyDepthBelowTheOuterWindow)
-{
-    constexpr wchar_t kInner[] = L"{0F3C1D2E-7A55-4C1B-9E0D-5B2C7E1A9F45}";
-    SetPropW(inner_, kInner, inner_);
-    EXPECT_EQ(FindMarkedPair(kMarker, kInner), nullptr) << "no outer window yet";
-    SetPropW(outer_, kMarker, outer_);
-    EXPECT_EQ(FindMarkedBelow(outer_, kInner), inner_);
-    EXPECT_EQ(FindMarkedPair(kMarker, kInner), inner_);
 }
 
 }  // namespace

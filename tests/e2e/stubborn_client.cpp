@@ -1,0 +1,39 @@
+// A client that will not close: it carries the client's main-window marker
+// but ignores the close request, under a file name other than the client's.
+// It ends by itself after a minute, should nobody end it.
+#include <windows.h>
+
+namespace {
+
+constexpr UINT_PTR kLifetimeTimer = 1;
+constexpr UINT kLifetimeMs = 60000;
+
+LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        return 0;
+    if (message == WM_TIMER && wParam == kLifetimeTimer)
+        PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    WNDCLASSW cls = {};
+    cls.lpfnWndProc = StubbornWindowProc;
+    cls.hInstance = instance;
+    cls.lpszClassName = L"StubbornClient";
+    RegisterClassW(&cls);
+    HWND main = CreateWindowExW(0, cls.lpszClassName, L"stubborn", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, instance, nullptr);
+    if (!main)
+        return 1;
+    SetPropW(main, L"{625922BE-A44B-40a8-B944-805C674807A5}", main);
+    SetTimer(main, kLifetimeTimer, kLifetimeMs, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "support/traced_run.h"
+
+#include <map>
+
+namespace testing_support {
+
+namespace {
+
+std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info)
+{
+    size_t units = info.nDebugStringLength;
+    std::wstring text;
+    SIZE_T read = 0;
+    if (info.fUnicode) {
+        std::wstring buffer(units, L'\0');
+        if (ReadProcessMemory(process, info.lpDebugStringData, &buffer[0], units * sizeof(wchar_t), &read))
+            text = buffer.substr(0, read / sizeof(wchar_t));
+    } else {
+        std::string buffer(units, '\0');
+        if (ReadProcessMemory(process, info.lpDebugStringData, &buffer[0], units, &read)) {
+            buffer.resize(read);
+            int n = MultiByteToWideChar(CP_ACP, 0, buffer.data(), static_cast<int>(buffer.size()), nullptr, 0);
+            text.assign(n, L'\0');
+            MultiByteToWideChar(CP_ACP, 0, buffer.data(), static_cast<int>(buffer.size()), &text[0], n);
+        }
+    }
+    return text.substr(0, text.find(L'\0'));
+}
+
+void AddLines(std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
+{
+    TracedRun run;
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
+                        &started)) {
+        run.startError = GetLastError();
+        return run;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+
+    std::map<DWORD, HANDLE> processes;  // handles owned by the debug events
+    DWORD deadline = GetTickCount() + timeoutMs;
+    bool anyStarted = false;
+    while (!anyStarted || !processes.empty()) {
+        DWORD now = GetTickCount();
+        DEBUG_EVENT event = {};
+        if (static_cast<LONG>(deadline - now) <= 0 || !WaitForDebugEvent(&event, deadline - now))
+            break;
+        DWORD status = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            anyStarted = true;
+            processes[event.dwProcessId] = event.u.CreateProcessInfo.hProcess;
+            if (event.u.CreateProcessInfo.hFile)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            processes.erase(event.dwProcessId);
+            if (event.dwProcessId == started.dwProcessId)
+                run.exitCode = static_cast<long>(event.u.ExitProcess.dwExitCode);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile)
+                CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case OUTPUT_DEBUG_STRING_EVENT: {
+            auto process = processes.find(event.dwProcessId);
+            if (process != processes.end())
+                AddLines(run.lines, ReadDebugString(process->second, event.u.DebugString));
+            break;
+        }
+        case EXCEPTION_DEBUG_EVENT:
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                status = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+    }
+    run.allEnded = anyStarted && processes.empty();
+    if (!run.allEnded) {
+        for (const auto& process : processes)
+            TerminateProcess(process.second, 1);
+        DebugActiveProcessStop(started.dwProcessId);
+        run.exitCode = -2;
+    }
+    return run;
+}
+
+std::vector<std::wstring> TracedItems(const TracedRun& run, const std::wstring& program, const std::wstring& step)
+{
+    std::vector<std::wstring> items;
+    for (const std::wstring& line : run.lines) {
+        if (line.compare(0, program.size() + 1, program + L" ") != 0)
+            continue;
+        size_t stampEnd = line.find(L' ', program.size() + 1);
+        if (stampEnd == std::wstring::npos)
+            continue;
+        std::wstring rest = line.substr(stampEnd + 1);
+        if (rest.compare(0, step.size() + 1, step + L" ") == 0)
+            items.push_back(rest.substr(step.size() + 1));
+        else if (rest == step)
+            items.push_back(L"");
+    }
+    return items;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,87 @@
+// The uninstaller's windows as they show on the screen: the question and the
+// finish notice in the installer's message-dialog look. It runs for a folder
+// that holds no install, so "continue" finds nothing to take away; the
+// screenshots land in build/x64/artifacts.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "support/files.h"
+#include "system/running_client.h"
+#include "support/screen.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+constexpr uint32_t kTextGreen = Rgb(13, 150, 13);
+
+HWND AwaitMessageDialog()
+{
+    HWND dialog = FindMarkedTopLevel(kMessageMarker);
+    for (int waited = 0; !dialog && waited < 20000; waited += 100, dialog = FindMarkedTopLevel(kMessageMarker))
+        PumpMessages(100);
+    return dialog;
+}
+
+// Pixels near the message's green inside the rectangle: the text was drawn.
+int GreenPixels(const ScreenPixels& shot, const RECT& area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom && y < shot.height; ++y)
+        for (int x = area.left; x < area.right && x < shot.width; ++x) {
+            uint32_t p = shot.At(x, y);
+            int dr = static_cast<int>((p >> 16) & 255) - 13, dg = static_cast<int>((p >> 8) & 255) - 150,
+                db = static_cast<int>(p & 255) - 13;
+            count += dr * dr + dg * dg + db * db < 60 * 60;
+        }
+    return count;
+}
+
+TEST(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
+{
+    const std::wstring program = ZK_UNINSTALLER;
+    const std::wstring dir = L"C:\\zktest\\uninstall-gui-no-install";
+    for (bool accept : {false, true}) {
+        std::wstring line = L"\"" + program + L"\" \"" + dir + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &started));
+        CloseHandle(started.hThread);
+
+        HWND question = AwaitMessageDialog();
+        ASSERT_NE(question, nullptr);
+        PumpMessages(500);
+        ScreenPixels shot = CaptureClient(question);
+        EXPECT_EQ(shot.width, 300);
+        EXPECT_EQ(shot.height, 150);
+        EXPECT_GT(GreenPixels(shot, {30, 25, 270, 90}), 60);  // two lines of question
+        if (!accept) {
+            EXPECT_FALSE(SaveArtifact(shot, L"uninstall_question.png").empty());
+            PostMessageW(question, WM_LBUTTONUP, 0, 2);  // "quit"
+        } else {
+            PostMessageW(question, WM_LBUTTONUP, 0, 1);  // "continue"
+            for (int waited = 0; IsWindow(question) && waited < 5000; waited += 100)
+                PumpMessages(100);
+            HWND notice = AwaitMessageDialog();
+            ASSERT_NE(notice, nullptr);
+            PumpMessages(500);
+            ScreenPixels done = CaptureClient(notice);
+            EXPECT_FALSE(SaveArtifact(done, L"uninstall_finish_notice.png").empty());
+            EXPECT_GT(GreenPixels(done, {30, 25, 270, 90}), 30);
+            PostMessageW(notice, WM_LBUTTONUP, 0, 1);
+        }
+        EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(started.hProcess, &code);
+        CloseHandle(started.hProcess);
+        EXPECT_EQ(code, accept ? 0u : 1602u);
+    }
+}
+
+}  // namespace

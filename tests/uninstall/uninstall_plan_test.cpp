@@ -1,0 +1,281 @@
+// The uninstaller's decisions, checked without touching the machine: what it
+// removes, in which order, where it refuses to work, which Run value is its
+// own, how its command line reads, which exit code an outcome gives, and
+// which product uninstall steps a (possibly damaged) uninstall.dat selects.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/uninstall_data.h"
+#include "manifest/install_manifest.h"
+#include "uninstall/install_dir_check.h"
+#include "uninstall/removal_plan.h"
+#include "uninstall/uninstall_commands.h"
+#include "uninstall/uninstall_run.h"
+
+namespace {
+
+std::unique_ptr<Slot[]> Slots(const std::vector<std::string>& texts)
+{
+    std::unique_ptr<Slot[]> slots(new Slot[texts.size() + 1]());
+    for (size_t i = 0; i < texts.size(); ++i)
+        std::memcpy(slots[i], texts[i].data(), texts[i].size());
+    return slots;
+}
+
+size_t IndexOf(const std::vector<std::wstring>& items, const std::wstring& item)
+{
+    return std::find(items.begin(), items.end(), item) - items.begin();
+}
+
+TEST(RemovalPlan, OnlyRelativePathsBelowTheFolderStayInside)
+{
+    struct {
+        const wchar_t* path;
+        bool inside;
+    } cases[] = {
+        {L"zelkor.exe", true},           {L"config\\url\\a.txt", true}, {L"config/url/a.txt", true},
+        {L"", false},                    {L"..\\evil.dll", false},      {L"config\\..\\..\\evil.dll", false},
+        {L"C:\\Windows\\x.dll", false},  {L"C:x.dll", false},           {L"\\root.dll", false},
+        {L"\\\\server\\share\\x", false}, {L"config\\\\x", false},       {L".\\x", false},
+        {L"config\\", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StaysInside(c.path), c.inside) << c.path;
+}
+
+// The edition's own data: every payload name once, then the two files the
+// install writes besides; uninstall.dat last, so a run that stops early
+// leaves the folder still recognisable.
+TEST(RemovalPlan, EditionFilesAreThePayloadThenSubSalesIdThenUninstallData)
+{
+    const std::vector<std::wstring> files = InstalledFiles(g_manifest);
+    ASSERT_EQ(files.size(), static_cast<size_t>(g_manifest.PayloadCount) + 2);
+    EXPECT_EQ(files.front(), L"zelkor.exe");
+    EXPECT_EQ(files[files.size() - 2], L"config\\subSalesID.txt");
+    EXPECT_EQ(files.back(), L"uninstall.dat");
+    EXPECT_LT(IndexOf(files, L"Uninstall.exe"), files.size());
+    for (const std::wstring& file : files)
+        EXPECT_EQ(file.find(L'/'), std::wstring::npos) << file;
+}
+
+TEST(RemovalPlan, NamesThatWouldLeaveTheFolderAreNeverRemoved)
+{
+    auto names = Slots({"zelkor.exe", "../outside.dll", "C:/Windows/system32/x.dll", "/rooted.dll", "config/a.txt",
+                        "config/a.txt"});
+    InstallManifest m = {};
+    m.PayloadCount = 6;
+    m.PayloadNames = names.get();
+    EXPECT_EQ(InstalledFiles(m), (std::vector<std::wstring>{L"zelkor.exe", L"config\\a.txt",
+                                                            L"config\\subSalesID.txt", L"uninstall.dat"}));
+}
+
+TEST(RemovalPlan, FoldersComeDeepestFirstEachOnce)
+{
+    EXPECT_EQ(InstalledFolders({L"top.exe", L"a\\b\\c\\f.txt", L"d\\e.txt", L"a\\x.txt", L"a\\b\\g.txt"}),
+              (std::vector<std::wstring>{L"a\\b\\c", L"a\\b", L"a", L"d"}));
+
+    // The edition's folders: each one after every folder below it.
+    const std::vector<std::wstring> folders = InstalledFolders(InstalledFiles(g_manifest));
+    EXPECT_LT(IndexOf(folders, L"ZelKorConsoleGate\\driver"), IndexOf(folders, L"ZelKorConsoleGate"));
+    EXPECT_LT(IndexOf(folders, L"config\\url"), IndexOf(folders, L"config"));
+    EXPECT_LT(IndexOf(folders, L"netfilter\\ws"), IndexOf(folders, L"netfilter"));
+    for (size_t i = 0; i < folders.size(); ++i)
+        for (size_t j = i + 1; j < folders.size(); ++j)
+            EXPECT_NE(folders[j].rfind(folders[i] + L"\\", 0), 0u)
+                << folders[i] << " comes before its subfolder " << folders[j];
+}
+
+const std::vector<ProtectedFolder> kMachine = {
+    {L"C:\\Windows", true},
+    {L"C:\\Program Files", false},
+    {L"C:\\Program Files (x86)", false},
+    {L"C:\\Users\\cafe", false},
+    {L"C:\\Users\\Public\\Desktop", false},
+    {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\", false},
+    {L"", false},  // a folder the shell could not name
+};
+
+// Each refused directory sits beside one that is accepted, so the rule that
+// refuses it is the one named, not a general refusal.
+TEST(InstallDirCheck, RefusesRootsSystemFoldersAndWhatHoldsThem)
+{
+    struct {
+        const wchar_t* dir;
+        bool refused;
+    } cases[] = {
+        {L"C:\\Games\\zelkor_qmbt", false},
+        {L"C:/Games/zelkor_qmbt/", false},
+        {L"C:\\", true},
+        {L"C:", true},
+        {L"Z:\\", true},
+        {L"D:\\zelkor", false},
+        {L"\\\\server\\share", true},
+        {L"\\\\server\\share\\", true},
+        {L"\\\\server", true},
+        {L"\\\\server\\share\\zelkor", false},
+        {L"\\\\?\\C:\\Games\\zelkor", true},
+        {L"\\\\.\\C:\\Games\\zelkor", true},
+        {L"relative\\zelkor", true},
+        {L"", true},
+        {L"C:\\Games\\..\\Windows", true},
+        {L"C:\\Games\\.\\zelkor", true},
+        {L"C:\\Games\\\\zelkor", true},
+        {L"C:\\Windows", true},
+        {L"c:\\windows\\zelkor", true},
+        {L"C:\\Windows2\\zelkor", false},
+        {L"C:\\Program Files", true},
+        {L"C:\\Program Files\\zelkor_qmbt", false},
+        {L"C:\\Program Files (x86)\\zelkor_qmbt", false},
+        {L"C:\\Users", true},
+        {L"C:\\Users\\cafe", true},
+        {L"C:\\Users\\cafe\\Games", false},
+        {L"C:\\Users\\Public", true},
+        {L"C:\\Users\\cafe\\AppData\\Local\\Temp", true},
+        {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\zelkor", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!InstallDirRefusal(c.dir, kMachine).empty(), c.refused) << c.dir;
+}
+
+TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
+{
+    const std::wstring dir = L"C:\\Games\\zelkor";
+    struct {
+        const wchar_t* value;
+        bool ours;
+    } cases[] = {
+        {L"\"C:\\Games\\zelkor\\zelkor.exe\"", true},
+        {L"\"c:\\games\\ZELKOR\\zelkor.exe\" -min", true},
+        {L"C:\\Games\\zelkor\\zelkor.exe", true},
+        {L"C:\\Games\\zelkor\\zelkor.exe -e=1", true},
+        {L"\"C:\\Games\\zelkor\\sub\\tool.exe\"", true},
+        {L"\"C:\\Games\\zelkor2\\zelkor.exe\"", false},
+        {L"\"C:\\Games\\zelko\\zelkor.exe\"", false},
+        {L"\"C:\\Games\\zelkor\\..\\other\\zelkor.exe\"", false},
+        {L"\"C:\\Games\\zelkor\"", false},
+        {L"\"D:\\zelkor\\zelkor.exe\"", false},
+        {L"zelkor.exe", false},
+        {L"", false},
+        {L"\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartsProgramInside(c.value, dir), c.ours) << c.value;
+}
+
+TEST(UninstallRun, ArgumentsAreASilentSwitchAndAtMostOneDirectory)
+{
+    struct {
+        std::vector<std::wstring> arguments;
+        bool valid, silent;
+        const wchar_t* dir;
+    } cases[] = {
+        {{}, true, false, L""},
+        {{L"-s"}, true, true, L""},
+        {{L"/S"}, true, true, L""},
+        {{L"-s", L"C:\\Games\\z"}, true, true, L"C:\\Games\\z"},
+        {{L"C:\\Games\\z", L"-s"}, true, true, L"C:\\Games\\z"},
+        {{L"C:\\Games\\z"}, true, false, L"C:\\Games\\z"},
+        {{L"-x"}, false, false, L""},
+        {{L"/verysilent"}, false, false, L""},
+        {{L"C:\\a", L"C:\\b"}, false, false, L"C:\\a"},
+        {{L""}, false, false, L""},
+    };
+    for (const auto& c : cases) {
+        UninstallArguments parsed = ParseUninstallArguments(c.arguments);
+        EXPECT_EQ(parsed.valid, c.valid) << c.arguments.size();
+        if (c.valid) {
+            EXPECT_EQ(parsed.silent, c.silent);
+            EXPECT_EQ(parsed.installDir, c.dir);
+        }
+    }
+}
+
+// What the original hands its copy reads back, through Windows' own parser,
+// as the same switch and directory.
+TEST(UninstallRun, CopyCommandLineReadsBackAsTheSameArguments)
+{
+    for (bool silent : {true, false}) {
+        const std::wstring dir = L"C:\\Program Files (x86)\\zelkor \u6e38\u620f";
+        std::wstring line = WorkerCommandLine(L"C:\\Temp dir\\Uni1A\\Uninstall.exe", silent, dir);
+        int argc = 0;
+        LPWSTR* argv = CommandLineToArgvW(line.c_str(), &argc);
+        ASSERT_NE(argv, nullptr);
+        std::vector<std::wstring> arguments(argv + 1, argv + argc);
+        LocalFree(argv);
+        UninstallArguments parsed = ParseUninstallArguments(arguments);
+        EXPECT_TRUE(parsed.valid);
+        EXPECT_EQ(parsed.silent, silent);
+        EXPECT_EQ(parsed.installDir, dir);
+    }
+}
+
+TEST(UninstallRun, ExitCodeFollowsTheWorstOutcome)
+{
+    struct {
+        UninstallOutcome outcome;
+        int code;
+    } cases[] = {
+        {{false, false, false}, 0},
+        {{false, false, true}, 3010},
+        {{false, true, false}, 1},
+        {{false, true, true}, 1},
+        {{true, false, false}, 1602},
+        {{true, true, true}, 1602},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExitCodeFor(c.outcome), c.code);
+}
+
+std::string EditionRecord()
+{
+    return UninstallRecord(g_manifest.ShortcutName, g_manifest.DisplayName, g_manifest.UninstallLines,
+                           g_manifest.UninstallLineCount);
+}
+
+// The installer's own record selects the edition's four program lines; the
+// first line (channel and version) starts nothing.
+TEST(UninstallCommands, TheInstallersRecordSelectsTheEditionsProgramLines)
+{
+    EXPECT_EQ(UninstallCommandsToRun(EditionRecord(), g_manifest),
+              (std::vector<std::string>{"Tallyfen.exe 48162037_2016/3.10330.24030 uninstall", "uninstallLsp.exe",
+                                        "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"}));
+}
+
+// Cut at every length, a record selects a subset of the edition's lines and
+// nothing more; no command is invented from what the file says.
+TEST(UninstallCommands, ACutRecordSelectsOnlyEditionLines)
+{
+    const std::string record = EditionRecord();
+    const std::vector<std::string> all = UninstallCommandsToRun(record, g_manifest);
+    for (size_t length = 0; length <= record.size(); ++length) {
+        std::vector<std::string> selected = UninstallCommandsToRun(record.substr(0, length), g_manifest);
+        for (const std::string& line : selected)
+            EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << length;
+        if (length < 192 + 128 * 2) {
+            EXPECT_TRUE(selected.empty()) << length;  // the second line field is not complete yet
+        }
+    }
+}
+
+TEST(UninstallCommands, HostileRecordsSelectNothingOfTheirOwn)
+{
+    auto lines = Slots({"cmd.exe /c rd /s /q C:\\", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
+                        "..\\..\\evil.exe", std::string(300, 'A')});
+    const std::string foreignName =
+        UninstallRecord(g_manifest.ShortcutName, "Another product", g_manifest.UninstallLines, g_manifest.UninstallLineCount);
+    const std::string hostile = UninstallRecord(g_manifest.ShortcutName, g_manifest.DisplayName, lines.get(), 4);
+    EXPECT_TRUE(UninstallCommandsToRun(foreignName, g_manifest).empty());
+    EXPECT_EQ(UninstallCommandsToRun(hostile, g_manifest),
+              (std::vector<std::string>{"Tallyfen.exe 48162037_2016/3.10330.24030 uninstall"}));
+    EXPECT_TRUE(UninstallCommandsToRun(std::string(5000, '\xFF'), g_manifest).empty());
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "uninstall/removal_ledger.h"
+
+#include <algorithm>
+
+#include "base/step_trace.h"
+
+namespace {
+
+constexpr wchar_t kProgramWord[] = L"zelkor-uninstall";
+
+bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+}  // namespace
+
+void RemovalLedger::Step(const std::wstring& step)
+{
+    TraceLine(kProgramWord, step);
+}
+
+void RemovalLedger::Removed(const std::wstring& item)
+{
+    TraceLine(kProgramWord, L"removed " + item);
+}
+
+void RemovalLedger::Scheduled(const std::wstring& item)
+{
+    scheduled_.push_back(item);
+    outcome_.restartNeeded = true;
+    TraceLine(kProgramWord, L"removed-at-restart " + item);
+}
+
+void RemovalLedger::Left(const std::wstring& item, const std::wstring& why)
+{
+    left_.push_back(item);
+    TraceLine(kProgramWord, L"left " + item + L" (" + why + L")");
+}
+
+void RemovalLedger::Failed(const wchar_t* what, const std::wstring& item, unsigned long error)
+{
+    outcome_.failed = true;
+    TraceLine(kProgramWord, FailureTraceText(what, item, error));
+}
+
+bool RemovalLedger::IsScheduled(const std::wstring& item) const
+{
+    return Contains(scheduled_, item);
+}
+
+bool RemovalLedger::IsLeft(const std::wstring& item) const
+{
+    return Contains(left_, item);
+}

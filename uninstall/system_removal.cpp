@@ -1,0 +1,142 @@
+#include "uninstall/system_removal.h"
+
+#include <shlobj.h>
+
+#include "base/cp936.h"
+#include "base/com.h"
+#include "base/path_exists.h"
+#include "system/product_links.h"
+#include "system/registry.h"
+#include "base/registry_key.h"
+#include "system/shell_folder.h"
+#include "system/shortcut_maker.h"
+#include "system/taskbar_pin.h"
+#include "system/uninstall_entry.h"
+#include "uninstall/file_removal.h"
+#include "uninstall/install_dir_check.h"
+
+namespace {
+
+std::wstring MachineKeyName(const std::wstring& path)
+{
+    return L"HKLM\\" + path;
+}
+
+// The value's text; empty when the value or its key is missing or unreadable.
+std::wstring ReadMachineString(const std::wstring& keyPath, const wchar_t* name)
+{
+    RegistryKey key;
+    std::wstring text;
+    if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS)
+        key.QueryString(name, text);
+    return text;
+}
+
+bool MachineKeyExists(const std::wstring& keyPath)
+{
+    RegistryKey key;
+    return key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+}
+
+void RecordDeletion(LONG result, const std::wstring& item, RemovalLedger& ledger)
+{
+    if (result == ERROR_SUCCESS)
+        ledger.Removed(item);
+    else
+        ledger.Failed(L"remove", item, static_cast<unsigned long>(result));
+}
+
+void DeleteOwnedKey(const std::wstring& keyPath, bool owned, RemovalLedger& ledger)
+{
+    if (!MachineKeyExists(keyPath))
+        return;
+    if (!owned) {
+        ledger.Left(MachineKeyName(keyPath), L"names another install directory");
+        return;
+    }
+    RecordDeletion(DeleteRegistryTree(HKEY_LOCAL_MACHINE, keyPath), MachineKeyName(keyPath), ledger);
+}
+
+void RemoveRootWhenEmpty(const std::wstring& keyPath, RemovalLedger& ledger)
+{
+    DWORD subkeys = 0, values = 0;
+    {
+        RegistryKey key;
+        if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
+            key.CountEntries(subkeys, values) != ERROR_SUCCESS)
+            return;
+    }
+    if (subkeys != 0 || values != 0) {
+        ledger.Left(MachineKeyName(keyPath), L"holds other keys or values");
+        return;
+    }
+    RecordDeletion(DeleteRegistryKey(HKEY_LOCAL_MACHINE, keyPath), MachineKeyName(keyPath), ledger);
+}
+
+void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
+{
+    const std::wstring item = MachineKeyName(kRunKey) + kRunValueName;
+    RegistryKey run;
+    std::wstring value;
+    if (run.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE) != ERROR_SUCCESS ||
+        run.QueryString(kRunValueName, value) != ERROR_SUCCESS)
+        return;
+    if (!StartsProgramInside(value, installDir)) {
+        ledger.Left(item, L"starts " + value);
+        return;
+    }
+    RecordDeletion(run.DeleteValue(kRunValueName), item, ledger);
+}
+
+// A link of the product's name that starts a program elsewhere belongs to
+// another install of the product (a later one, in another folder): it stays.
+void RemoveLink(const std::wstring& link, const std::wstring& installDir, bool unpin, RemovalLedger& ledger)
+{
+    if (link.empty() || !PathExists(link))
+        return;
+    std::wstring target = ShortcutTarget(link);
+    if (!target.empty() && !StartsProgramInside(target, installDir)) {
+        ledger.Left(link, L"starts " + target);
+        return;
+    }
+    if (unpin)
+        RunShellVerb(L"taskbarunpin", link);
+    RemoveFileOrSchedule(link, ledger);
+}
+
+}  // namespace
+
+void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
+{
+    ComApartment com;
+    const ProductLinkPaths links =
+        ProductLinks(m, SpecialFolderPath(CSIDL_COMMON_PROGRAMS), SpecialFolderPath(CSIDL_APPDATA),
+                     SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY));
+    DWORD major = 0;
+    bool versionKnown = QueryWindowsMajorVersion(major);
+    // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
+    bool unpin = ShouldRunPinVerb(versionKnown, major);
+    const std::wstring dir = NormalPath(installDir);
+    RemoveLink(links.quickLaunch, dir, unpin, ledger);
+    RemoveLink(links.pinned, dir, unpin, ledger);
+    RemoveLink(links.desktop, dir, false, ledger);
+    for (const std::wstring* link : {&links.client, &links.repairTool, &links.uninstaller})
+        RemoveLink(*link, dir, false, ledger);
+    if (!links.group.empty() && FolderExists(links.group))
+        RemoveFolderIfEmpty(links.group, ledger);
+}
+
+void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
+{
+    const std::wstring dir = NormalPath(installDir);
+    const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
+    std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
+    DeleteOwnedKey(uninstallKey, location.empty() || (IsSameOrInside(location, dir) && location.size() == dir.size()),
+                   ledger);
+
+    std::wstring client = ReadMachineString(kVendorKey, L"path");
+    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramInside(client, dir), ledger);
+    RemoveRootWhenEmpty(kVendorRootKey, ledger);
+
+    RemoveRunValue(dir, ledger);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Taking away what the install registered with Windows: its shell links and
+// pins, its uninstall entry, the maker's product key and the log-on Run value.
+// Only the named places are touched, and registry entries only while they
+// still belong to this install directory.
+#include <string>
+
+#include "manifest/install_manifest.h"
+#include "uninstall/removal_ledger.h"
+
+// The Start-menu group and its three links, the Quick Launch, pinned-taskbar
+// and desktop links, each while it starts a program in the install directory
+// (or its target cannot be read); pinned links are unpinned first where the
+// installer pins.
+void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
+
+// The uninstall entry (when its "InstallLocation" is this directory or
+// missing), the product key "SOFTWARE\\dorvi\\zelkor" (when its "path" lies in
+// this directory or is missing), the maker's root when empty, and the Run
+// value "zelkor" when it starts a program in this directory.
+void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);

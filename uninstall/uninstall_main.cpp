@@ -1,0 +1,92 @@
+// Uninstall.exe: removes what the installer put on the machine, and nothing else.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/step_trace.h"
+#include "base/system_library.h"
+#include "manifest/install_manifest.h"
+#include "base/com.h"
+#include "uninstall/file_removal.h"
+#include "uninstall/install_dir_check.h"
+#include "uninstall/message_dialog.h"
+#include "uninstall/protected_folders.h"
+#include "uninstall/self_copy.h"
+#include "uninstall/uninstall_run.h"
+#include "uninstall/uninstaller.h"
+#include "winfx/app_module.h"
+
+namespace {
+
+// "无法从该文件夹卸载\n未删除任何内容"
+constexpr wchar_t kRefusedNotice[] =
+    L"\u65e0\u6cd5\u4ece\u8be5\u6587\u4ef6\u5939\u5378\u8f7d\n\u672a\u5220\u9664\u4efb\u4f55\u5185\u5bb9";
+
+void Trace(const std::wstring& step)
+{
+    TraceLine(L"zelkor-uninstall", step);
+}
+
+std::wstring OwnPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size())
+            return path.substr(0, n);
+        path.resize(path.size() * 2);
+    }
+}
+
+std::vector<std::wstring> Arguments()
+{
+    std::vector<std::wstring> arguments;
+    for (int i = 1; i < __argc; ++i)
+        arguments.push_back(__wargv[i]);
+    return arguments;
+}
+
+int Refuse(const std::wstring& why, bool silent)
+{
+    Trace(L"refused " + why);
+    if (!silent)
+        ShowUninstallMessage(kRefusedNotice, false);
+    return kExitFailed;
+}
+
+int UninstallerMain()
+{
+    const UninstallArguments arguments = ParseUninstallArguments(Arguments());
+    const std::wstring own = OwnPath();
+    if (!arguments.valid || own.empty()) {
+        Trace(L"refused command line");  // no notice: a tool, not a user, passes arguments
+        return kExitFailed;
+    }
+    const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
+    std::wstring refusal = InstallDirRefusal(dir, MachineProtectedFolders());
+    if (refusal.empty() && IsLinkPath(dir))
+        refusal = L"a link";
+    if (!refusal.empty())
+        return Refuse(dir + L": " + refusal, arguments.silent);
+    if (IsSameOrInside(own, dir))
+        return RunFromPrivateCopy(own, dir, arguments.silent);
+    // Nothing of this run may keep the install directory in use.
+    SetCurrentDirectoryW(FolderOf(own).c_str());
+    return RunUninstall(g_manifest, dir, arguments.silent);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
+{
+    // Elevated: never load a DLL planted beside the program.
+    RestrictDllSearchToSystem();
+    ComApartment com;  // the shell's verbs and folders
+    winfx::Module().Init(instance);
+    int exitCode = UninstallerMain();
+    winfx::Module().Term();
+    return exitCode;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// How an uninstall run starts and how it ends: its command line, its role,
+// and the exit code its outcome gives.
+//
+//   Uninstall.exe            the question, then the uninstall, then a notice
+//   Uninstall.exe -s         no window at all
+//   <copy> [-s] <dir>        the copy in a private temporary folder that does
+//                            the work for an uninstaller inside <dir>
+#include <string>
+#include <vector>
+
+struct UninstallArguments {
+    bool valid = true;
+    bool silent = false;
+    std::wstring installDir;  // empty: the folder of the program itself
+};
+
+// Arguments after argument 0: "-s" or "/s" (any letter case) and at most one
+// directory. Anything else (another switch, a second directory) is not valid.
+UninstallArguments ParseUninstallArguments(const std::vector<std::wstring>& arguments);
+
+// The copy's command line: its quoted path, "-s" when silent, the quoted directory.
+std::wstring WorkerCommandLine(const std::wstring& copyPath, bool silent, const std::wstring& installDir);
+
+// The folder of a program path: everything before its last backslash.
+std::wstring FolderOf(const std::wstring& programPath);
+
+struct UninstallOutcome {
+    bool cancelled = false;      // the user said no
+    bool failed = false;         // refused, or something of ours could be neither removed nor scheduled
+    bool restartNeeded = false;  // something of ours goes at the next start of Windows
+};
+
+// Windows installers' codes: 1602 cancelled, 1 failed, 3010 done but a
+// restart finishes it, 0 done.
+int ExitCodeFor(const UninstallOutcome& outcome);
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitCancelled = 1602;
+constexpr int kExitRestartNeeded = 3010;

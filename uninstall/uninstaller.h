@@ -1,0 +1,14 @@
+#pragma once
+// The uninstall run itself, in the copy that does the work: question, running
+// client, the product's own uninstall steps, files, links, registry, then the
+// uninstaller's original file and the install directory, and the notice.
+#include <string>
+
+#include "manifest/install_manifest.h"
+
+// Returns the exit code (see uninstall_run.h). installDir is in normal form
+// and has passed InstallDirRefusal.
+int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool silent);
+
+// The finish notice's text for an outcome, and whether files of the user stayed.
+std::wstring FinishNoticeText(int exitCode, bool userFilesLeft);
