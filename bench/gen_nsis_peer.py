@@ -6,7 +6,9 @@ edition's 146 files (a row without a resource becomes an empty file, as in the
 installer), one uninstall key and one Start-menu shortcut. Its integrity check
 is off, since the installer under measure reads its payload unchecked too.
 The bytes of each file are those the installer carries: the sources named by
-the installer's generated resource script.
+the installer's generated resource script. With --wizard the same peer shows
+the Modern UI 2 wizard (welcome, directory and progress pages) instead: the
+yardstick of the wizard benchmark's start-up time.
 """
 import argparse
 import ntpath
@@ -48,13 +50,23 @@ def literal(text):
     return quoted(escaped(text))
 
 
-def script_lines(edition, sources, empty_file, out_exe):
+# The wizard peer's pages: the Modern UI's welcome, directory and progress pages.
+WIZARD_PAGES = [
+    '!include "MUI2.nsh"',
+    "!insertmacro MUI_PAGE_WELCOME",
+    "!insertmacro MUI_PAGE_DIRECTORY",
+    "!insertmacro MUI_PAGE_INSTFILES",
+    '!insertmacro MUI_LANGUAGE "SimpChinese"',
+]
+
+
+def script_lines(edition, sources, empty_file, out_exe, wizard=False):
     lines = [
         "Unicode true",
         "Target amd64-unicode",
         "SetCompress off",
         "CRCCheck off",
-        "SilentInstall silent",
+        *(WIZARD_PAGES if wizard else ["SilentInstall silent"]),
         "RequestExecutionLevel admin",
         f"Name {PEER_NAME}",
         f"OutFile {literal(out_exe)}",
@@ -95,11 +107,12 @@ def main():
     ap.add_argument("--empty-file", required=True, help="written empty; the source of rows without a resource")
     ap.add_argument("--out-exe", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--wizard", action="store_true", help="a Modern UI 2 wizard instead of a silent installer")
     args = ap.parse_args()
     open(args.empty_file, "wb").close()
     try:
         lines = script_lines(Edition(args.edition), payload_sources(args.resource_script),
-                             os.path.abspath(args.empty_file), os.path.abspath(args.out_exe))
+                             os.path.abspath(args.empty_file), os.path.abspath(args.out_exe), args.wizard)
     except EditionError as e:
         sys.exit(f"gen_nsis_peer: {e}")
     # UTF-8 with a byte order mark: how makensis recognises a Unicode script.

@@ -7,17 +7,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-x64="$root/build/x64"
-out="$root/build/bench"
-
-"$root/scripts/setup.sh"
-if [ ! -f "$x64/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-          -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON
-fi
-cmake --build "$x64" -j2 --target zelkor_qmbt
-cmake -S "$root/bench" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DZK_INSTALLER_BUILD="$x64" >/dev/null
+. "$root/bench/prepare.sh"
 cmake --build "$out" -j2
 "$root/scripts/make-wine-prefix.sh" "$out/wine"
 

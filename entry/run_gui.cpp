@@ -4,11 +4,13 @@
 #include "engine/usage_report.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
+#include "pages/common_dlg.h"
+#include "pages/page_texts.h"
+#include "pages/wizard_flow.h"
 
 namespace {
 
 constexpr wchar_t kSingleInstanceMutex[] = L"OnlyOneSYL";
-constexpr wchar_t kAlreadyRunning[] = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
 // A second GUI instance is refused for as long as the first one lives; the
 // first keeps its mutex handle open until the process ends.
@@ -22,17 +24,27 @@ bool AnotherInstanceRuns()
     return false;
 }
 
+DWORD WINAPI SendStartReport(LPVOID)
+{
+    SendUsageReport(g_manifest.StartInstallReport);
+    return 0;
+}
+
 }  // namespace
 
-int RunGui(LPWSTR, int)
+int RunGui(LPWSTR, int showCommand)
 {
     ResolveInstallDir(g_manifest.InstallDir);
     if (AnotherInstanceRuns()) {
-        MessageBoxW(GetActiveWindow(), kAlreadyRunning, nullptr, MB_OK);
+        pages::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }
-    SendUsageReport(g_manifest.StartInstallReport);
-    // The wizard pages start here once they exist; until then a GUI run ends
-    // after its start report.
-    return 0;
+    // Sent before the main page opens, but not waited for: the report tool's
+    // start and its wait would hold the page back.
+    HANDLE report = CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr);
+    if (report)
+        CloseHandle(report);
+    else
+        SendStartReport(nullptr);
+    return pages::RunWizard(showCommand);
 }

@@ -1,6 +1,10 @@
 #!/bin/sh
 # The main job: builds the installers, runs the x86_64 one silently in a
-# throw-away Wine prefix and shows what it installed.
+# throw-away Wine prefix and shows what it installed, then shows the wizard:
+# with a display ($DISPLAY set) it opens the wizard for you to click through;
+# without one it runs the wizard on an Xvfb display of its own, drives a
+# quick install to the end and saves a screenshot of every page and dialog,
+# with one contact sheet, in build/x64/wizard-screenshots/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -31,5 +35,36 @@ echo "== Shortcuts"
 find "$prefix/drive_c" -name '*.lnk' | sed "s|$prefix/||"
 echo "== Programs the installer started (stand-in log)"
 cut -f1,2,4 "$prefix/drive_c/zelkor-standins.log" 2>/dev/null || true
+
+echo
+if [ -n "${DISPLAY:-}" ]; then
+    echo "== The wizard, on your display (click through it; it ends by itself after an install or a quit)"
+    gui="$prefix-gui"
+    trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; WINEPREFIX="$gui" /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$prefix" "$gui"' EXIT
+    "$root/scripts/make-wine-prefix.sh" "$gui" --display
+    set +e
+    ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 "$root/scripts/wine-run.sh" "$gui" "$root/build/x64/zelkor_qmbt.exe"
+    echo "exit code: $?"
+    set -e
+else
+    shots="$root/build/x64/wizard-screenshots"
+    echo "== The wizard, on an Xvfb display of its own: a quick install and a tour of the dialogs"
+    state="$prefix-xvfb"
+    gui="$prefix-gui"
+    trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; sh "$root/tests/support/xvfb_fixture.sh" stop "$state" "$gui"; rm -rf "$prefix" "$gui" "$state"' EXIT
+    sh "$root/tests/support/xvfb_fixture.sh" start "$state" "$gui"
+    rm -rf "$shots"
+    mkdir -p "$shots"
+    set +e
+    ZK_INSTALLER="$(echo "Z:$root/build/x64/zelkor_qmbt.exe" | tr / '\\')" \
+    ZK_ARTIFACTS="$(echo "Z:$shots" | tr / '\\')" \
+        sh "$root/tests/support/run_on_display.sh" "$state" "$gui" "$root/build/x64/tests/e2e/e2e_wizard.exe" \
+        --gtest_filter='*QuickInstall*:*CustomPageRoutes*:*ExistingFolder*:*QuittingFromEitherPage*' --gtest_brief=1
+    echo "wizard runs: exit code $?"
+    set -e
+    montage -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -label '%t' -geometry '+8+8' -tile 3x -background '#dddddd' "$shots"/wizard_*.png "$shots/contact_sheet.png"
+    echo "Screenshots and contact sheet: $shots"
+    ls "$shots"
+fi
 echo
 echo "Installers: $root/build/i686/zelkor_qmbt.exe (PE32, ship this one) and $root/build/x64/zelkor_qmbt.exe"

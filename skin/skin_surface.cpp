@@ -5,8 +5,19 @@ namespace skin {
 bool SkinSurface::Create(HDC compatibleWith, int width, int height)
 {
     Release();
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateCompatibleBitmap(compatibleWith, width, height);
+    dc_ = CreateCompatibleDC(compatibleWith);
+    // 32 bits whatever the screen's depth: at 16 bits white and the nudged
+    // RGB(255,255,254) would become one colour, and the white key would take
+    // the white faces of the buttons with it.
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dc_ || !bitmap_) {
         Release();
         return false;

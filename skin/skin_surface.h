@@ -1,7 +1,7 @@
 #pragma once
-// An off-screen surface: a memory device context with a bitmap of fixed size
-// selected into it, the bitmap compatible with the window it will be shown
-// in. Composed once, copied on every paint, released with its owner.
+// An off-screen surface: a memory device context, compatible with the window
+// it will be shown in, with a 32-bit bitmap of fixed size selected into it.
+// Composed once, copied on every paint, released with its owner.
 #include <windows.h>
 
 namespace skin {
@@ -15,8 +15,8 @@ public:
     SkinSurface(const SkinSurface&) = delete;
     SkinSurface& operator=(const SkinSurface&) = delete;
 
-    // A new surface of width x height compatible with compatibleWith,
-    // releasing the one held first.
+    // A new surface of width x height, its device context compatible with
+    // compatibleWith, releasing the one held first.
     bool Create(HDC compatibleWith, int width, int height);
     // Deletes the bitmap, then the device context.
     void Release();

@@ -1,7 +1,8 @@
 // The client program: a marked main window and a marked window below it, as a
 // running client shows them to the installer. It closes when either window
 // receives WM_CLOSE with wParam 1, and accepts "-e=1", "-e=4" and "-e=5".
-// With %ZK_CLIENT_LIFETIME_MS% set it also ends by itself after that time.
+// With %ZK_CLIENT_LIFETIME_MS% set it also ends by itself after that time;
+// with %ZK_CLIENT_UNMARKED% set it shows its windows without the markers.
 #include <windows.h>
 
 #include <cwchar>
@@ -13,6 +14,10 @@ namespace {
 const wchar_t kMainMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
 const wchar_t kInnerMarker[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
 const UINT_PTR kLifetimeTimer = 1;
+// A close request ends the client a moment later, so that a second request
+// sent right after the first (to the inner window) is still received.
+const UINT_PTR kClosingTimer = 2;
+const UINT kClosingMs = 500;
 
 LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -20,11 +25,11 @@ LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:
         if (wParam == 1) {
             RecordStandInEvent(GetPropW(window, kInnerMarker) ? L"close-inner" : L"close-main");
-            PostQuitMessage(0);
+            SetTimer(window, kClosingTimer, kClosingMs, nullptr);
         }
         return 0;
     case WM_TIMER:
-        if (wParam == kLifetimeTimer)
+        if (wParam == kLifetimeTimer || wParam == kClosingTimer)
             PostQuitMessage(0);
         return 0;
     default:
@@ -50,8 +55,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     HWND inner = CreateWindowExW(0, cls.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, nullptr, instance, nullptr);
     if (!main || !inner)
         return 1;
-    SetPropW(main, kMainMarker, main);
-    SetPropW(inner, kInnerMarker, inner);
+    wchar_t unmarked[4] = L"";
+    if (GetEnvironmentVariableW(L"ZK_CLIENT_UNMARKED", unmarked, 4) == 0) {
+        SetPropW(main, kMainMarker, main);
+        SetPropW(inner, kInnerMarker, inner);
+    }
 
     wchar_t lifetime[16];
     if (GetEnvironmentVariableW(L"ZK_CLIENT_LIFETIME_MS", lifetime, 16) > 0)

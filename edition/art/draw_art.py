@@ -33,8 +33,10 @@ GREEN_LIGHT = (52, 196, 114)
 GREEN_DARK = (18, 128, 68)
 HEADER_TOP = (12, 64, 48)
 HEADER_BOTTOM = (20, 98, 68)
-BAND_TOP = (17, 44, 36)
-BAND_BOTTOM = (22, 54, 44)
+# The band under the main page's grey path text (RGB 122,122,122): dark enough
+# for a contrast of at least 4.5:1 at every row of it.
+BAND_TOP = (3, 12, 9)
+BAND_BOTTOM = (4, 14, 11)
 SLATE = (44, 62, 56)
 MUTED = (120, 134, 128)
 FOOTER = (245, 248, 246)

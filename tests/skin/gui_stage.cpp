@@ -10,18 +10,6 @@ constexpr WORD kEmptyTemplate = 129;
 
 }  // namespace
 
-void SendMouse(DWORD flags, POINT at)
-{
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    // The centre of the target pixel in the 0..65535 range of absolute input.
-    input.mi.dx = static_cast<LONG>((at.x * 65536LL + 32768) / width);
-    input.mi.dy = static_cast<LONG>((at.y * 65536LL + 32768) / height);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof input);
-}
-
 Stage::Stage(const RECT& screenRect, COLORREF colour) : Dialog(kEmptyTemplate), colour_(colour)
 {
     Create(nullptr);
@@ -100,35 +88,6 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
 void Settle(DWORD milliseconds)
 {
     testing_support::PumpMessages(milliseconds);
-}
-
-void MovePointer(POINT to)
-{
-    SendMouse(0, to);
-    Settle(60);
-}
-
-void PressLeft()
-{
-    POINT at;
-    GetCursorPos(&at);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    Settle(60);
-}
-
-void ReleaseLeft()
-{
-    POINT at;
-    GetCursorPos(&at);
-    SendMouse(MOUSEEVENTF_LEFTUP, at);
-    Settle(60);
-}
-
-void ClickAt(POINT at)
-{
-    MovePointer(at);
-    PressLeft();
-    ReleaseLeft();
 }
 
 COLORREF ScreenAt(HWND window, int x, int y)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/pointer.h"
 #include "winfx/dialog.h"
 
 namespace skin_gui {
@@ -46,12 +47,12 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 3000);
 // Dispatches messages for a while (lets windows paint and the screen settle).
 void Settle(DWORD milliseconds = 150);
 
-// Real pointer input at screen positions; SendMouse sends one event and does not wait.
-void SendMouse(DWORD flags, POINT at);
-void MovePointer(POINT to);
-void PressLeft();
-void ReleaseLeft();
-void ClickAt(POINT at);
+// Real pointer input at screen positions.
+using testing_support::ClickAt;
+using testing_support::MovePointer;
+using testing_support::PressLeft;
+using testing_support::ReleaseLeft;
+using testing_support::SendMouse;
 
 // The screen colour at a client point of a window.
 COLORREF ScreenAt(HWND window, int x, int y);

@@ -1,9 +1,11 @@
-// Finding a running client by its window markers: a window counts only when
+// Finding a running client by its window markers (a window counts only when
 // its property holds its own handle, and the inner marker is looked for below
-// the marked main window only.
+// the marked main window only) and its process by file name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <string>
 
 #include "system/running_client.h"
 
@@ -48,6 +50,37 @@ TEST_F(MarkedWindows, InnerMarkerIsLookedForBelowTheGivenWindow)
     EXPECT_EQ(FindMarkedBelow(main_, kClientInnerMarker), inner_);
     // A marked window is not below itself, nor found at the top level.
     EXPECT_EQ(FindMarkedBelow(inner_, kClientInnerMarker), nullptr);
+}
+
+TEST_F(MarkedWindows, PairFindsTheInnerMarkerAtAnyDepthBelowTheMarkedMain)
+{
+    HWND deeper = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 2, 2, inner_, nullptr, nullptr, nullptr);
+    ASSERT_NE(deeper, nullptr);
+    SetPropW(deeper, kClientInnerMarker, deeper);
+    EXPECT_EQ(FindMarkedPair(kTestMarker, kClientInnerMarker), nullptr) << "no marked main window yet";
+    SetPropW(main_, kTestMarker, main_);
+    EXPECT_EQ(FindMarkedPair(kTestMarker, kClientInnerMarker), deeper);
+}
+
+std::wstring OwnFileName()
+{
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring full = path;
+    return full.substr(full.find_last_of(L"\\/") + 1);
+}
+
+TEST(ProcessFinder, MatchesTheWholeFileNameWithItsLetterCase)
+{
+    const std::wstring own = OwnFileName();
+    EXPECT_EQ(FindProcessByFileName(own.c_str()), GetCurrentProcessId());
+    std::wstring upper = own;
+    for (wchar_t& c : upper)
+        c = static_cast<wchar_t>(towupper(c));
+    ASSERT_NE(upper, own);
+    EXPECT_EQ(FindProcessByFileName(upper.c_str()), 0u);
+    EXPECT_EQ(FindProcessByFileName(own.substr(1).c_str()), 0u);
+    EXPECT_EQ(FindProcessByFileName(L"no-such-program.exe"), 0u);
 }
 
 }  // namespace

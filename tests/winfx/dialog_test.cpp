@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "winfx/message_loop.h"
+
 namespace {
 
 constexpr WORD kEmptyTemplate = 132;
@@ -123,6 +127,107 @@ TEST(ReturnsResultDirectly, OnlyTheMessagesWhoseAnswerIsTheReturnValue)
         EXPECT_TRUE(winfx::ReturnsResultDirectly(message)) << message;
     for (UINT message : {WM_ERASEBKGND, WM_LBUTTONUP, WM_TIMER, WM_COMMAND, WM_APP})
         EXPECT_FALSE(winfx::ReturnsResultDirectly(message)) << message;
+}
+
+// What the wizard's pages lean on.
+
+DWORD WINAPI RunEndingDialog(LPVOID result)
+{
+    EndingDialog dialog;
+    *static_cast<INT_PTR*>(result) = dialog.DoModal(nullptr);
+    return 0;
+}
+
+TEST(Dialog, ModalOnASecondThread)
+{
+    INT_PTR result = 0;
+    HANDLE thread = CreateThread(nullptr, 0, RunEndingDialog, &result, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(result, 77);
+}
+
+// Opens a modal dialog of its own while it initialises, then ends itself.
+class AskingDialog : public TestDialog {
+public:
+    INT_PTR nestedResult = 0;
+    HWND nestedOwner = nullptr;
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_INITDIALOG) {
+            EndingDialog nested;
+            nestedResult = nested.DoModal(window);
+            nestedOwner = window;
+            PostMessageW(window, kEndWith, 5, 0);
+        }
+        return TestDialog::ProcessWindowMessage(window, message, wParam, lParam, result);
+    }
+};
+
+TEST(Dialog, NestedModalInsideInitialisation)
+{
+    AskingDialog dialog;
+    EXPECT_EQ(dialog.DoModal(nullptr, 8), 5);
+    EXPECT_EQ(dialog.nestedResult, 77);
+    EXPECT_NE(dialog.nestedOwner, nullptr);
+    EXPECT_EQ(dialog.initParam, 8);  // the outer dialog still got its own initialisation
+}
+
+// A modeless page behind the loop's message filter, as the main page is.
+class FilteredPage : public TestDialog, public winfx::MessageFilter {
+public:
+    std::vector<LPARAM> clicks;
+
+    bool PreTranslateMessage(MSG& message) override { return IsDialogMessageW(Handle(), &message); }
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_LBUTTONUP && wParam == 0) {
+            clicks.push_back(lParam);
+            PostQuitMessage(3);
+            result = 0;
+            return true;
+        }
+        return TestDialog::ProcessWindowMessage(window, message, wParam, lParam, result);
+    }
+};
+
+TEST(Dialog, PostedClickReachesAModelessPageThroughItsFilter)
+{
+    winfx::MessageLoop loop;
+    FilteredPage page;
+    HWND window = page.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    loop.AddMessageFilter(&page);
+    PostMessageW(window, WM_LBUTTONUP, 0, 2000);
+    EXPECT_EQ(loop.Run(), 3);
+    EXPECT_EQ(page.clicks, std::vector<LPARAM>{2000});
+    loop.RemoveMessageFilter(&page);
+}
+
+// Ends from its own timer, as the custom page ends after its fade.
+class TimedDialog : public TestDialog {
+public:
+    int ticks = 0;
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_INITDIALOG)
+            SetTimer(window, 2011, 1, nullptr);
+        if (message == WM_TIMER && wParam == 2011 && ++ticks == 3) {
+            KillTimer(window, 2011);
+            EndDialog(2011);
+        }
+        return TestDialog::ProcessWindowMessage(window, message, wParam, lParam, result);
+    }
+};
+
+TEST(Dialog, EndDialogFromATimer)
+{
+    TimedDialog dialog;
+    EXPECT_EQ(dialog.DoModal(nullptr), 2011);
+    EXPECT_EQ(dialog.ticks, 3);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "pages/path_rules.h"
+
+#include <cstring>
+
+#include "base/cp936.h"
+#include "base/slot.h"
+
+namespace {
+
+bool IsLeadByte(unsigned char byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
+
+bool IllegalPathCharacters(const std::string& path)
+{
+    static const char kForbidden[] = "/:*?\"<>|";
+    size_t character = 0;
+    for (size_t i = 0; i < path.size(); ++character) {
+        unsigned char byte = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(byte) && i + 1 < path.size()) {
+            i += 2;
+            continue;
+        }
+        if (character >= 3 && byte && std::strchr(kForbidden, byte))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+void TrimTrailingBackslashForButton(std::string& dir)
+{
+    if (dir.empty() || dir.back() != '\\')
+        return;
+    if (dir.size() == 1) {
+        dir.pop_back();
+        return;
+    }
+    unsigned char before = static_cast<unsigned char>(dir[dir.size() - 2]);
+    if (before >= 1 && before <= 127)
+        dir.pop_back();
+}
+
+void TrimTrailingBackslashForEnter(std::string& dir)
+{
+    if (dir.size() >= 5 && dir.back() == '\\' && !IsCp936SecondByte(dir, dir.size() - 1))
+        dir.pop_back();
+}
+
+bool StartsWithDriveAndBackslash(const std::string& dir)
+{
+    return dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\';
+}
+
+std::optional<std::string> PickedInstallDir(const std::string& folder, const char* subdirName)
+{
+    std::string dir = folder;
+    if (dir.empty() || dir.back() != '\\')
+        dir += '\\';
+    dir += (subdirName && *subdirName) ? subdirName : "zelkor";
+    if (dir.size() > kMaxSlotText)
+        return std::nullopt;
+    return dir;
+}

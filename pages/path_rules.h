@@ -1,0 +1,27 @@
+#pragma once
+// What the custom page decides about a typed or picked directory, over its
+// code page 936 form.
+#include <optional>
+#include <string>
+
+// One of / : * ? " < > | as a character at the fourth character or later.
+// The second byte of a double-byte character never counts; the first three
+// characters (drive, colon, first backslash) are not examined.
+bool IllegalPathCharacters(const std::string& path);
+
+// The install button's rule: a trailing backslash goes when it is the whole
+// text or follows a single-byte character; after a double-byte character it
+// stays.
+void TrimTrailingBackslashForButton(std::string& dir);
+// The Enter key's rule: a trailing backslash goes when the text has at least
+// 5 bytes, so a drive root keeps it; never the second byte of a double-byte
+// character, which would split that character.
+void TrimTrailingBackslashForEnter(std::string& dir);
+
+// Both routes ask for a drive letter, a colon and a backslash first.
+bool StartsWithDriveAndBackslash(const std::string& dir);
+
+// A folder picked in the picker, a backslash unless it ends with one, and the
+// subfolder name ("zelkor" when empty). Nothing when the result would not fit
+// 259 bytes: a cut path would name another folder.
+std::optional<std::string> PickedInstallDir(const std::string& folder, const char* subdirName);

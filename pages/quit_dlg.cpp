@@ -1,0 +1,71 @@
+#include "pages/quit_dlg.h"
+
+#include "engine/usage_report.h"
+#include "manifest/install_manifest.h"
+#include "pages/page_fades.h"
+#include "skin/dialog_look.h"
+#include "skin/image_ids.h"
+#include "winfx/center_window.h"
+
+namespace pages {
+
+namespace {
+
+constexpr WORD kTemplate = 100;
+
+const ControlSpec kControls[] = {
+    {L"continue", ControlClass::PngButton, 1, {70, 80, 142, 106}, skin::kContinueButton, nullptr, kClickableStyle},
+    {L"quit", ControlClass::PngButton, 2, {160, 80, 232, 106}, skin::kQuitButton, nullptr, kClickableStyle},
+};
+
+}  // namespace
+
+CQuitDlg::CQuitDlg() : Dialog(kTemplate) {}
+
+bool CQuitDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    static const winfx::MessageHandler<CQuitDlg> kMessages[] = {
+        {WM_INITDIALOG, &CQuitDlg::OnInitDialog},
+        {WM_ERASEBKGND, &CQuitDlg::OnEraseBackground},
+        {WM_LBUTTONDOWN, &CQuitDlg::OnButtonDown},
+        {WM_LBUTTONUP, &CQuitDlg::OnButtonUp},
+    };
+    return winfx::RouteMessage(*this, kMessages, message, wParam, lParam, result);
+}
+
+LRESULT CQuitDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
+{
+    HWND window = Handle();
+    const skin::DialogLookSpec& look = skin::LookOf(skin::DialogLook::QuitConfirmation);
+    MoveWindow(window, 0, 0, look.size.cx, look.size.cy, FALSE);
+    winfx::CenterWindow(window);
+    skin::CutCorners(window, look.corners);
+    background_.Compose(window, skin::DialogLook::QuitConfirmation);
+    controls_.CreateAll(window, kControls);
+    return TRUE;
+}
+
+LRESULT CQuitDlg::OnEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
+{
+    return background_.Paint(reinterpret_cast<HDC>(wParam));
+}
+
+LRESULT CQuitDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
+{
+    return DragByBackground(Handle(), lParam, handled);
+}
+
+LRESULT CQuitDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
+{
+    if (wParam != 0)
+        return 0;
+    if (lParam == 1) {
+        EndDialog(IDOK);
+    } else if (lParam == 2) {
+        SendUsageReport(g_manifest.CancelInstallReport);
+        EndDialog(IDCANCEL);
+    }
+    return 0;
+}
+
+}  // namespace pages

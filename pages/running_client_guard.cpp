@@ -1,0 +1,69 @@
+#include "pages/running_client_guard.h"
+
+#include <windows.h>
+
+#include "base/scoped_handle.h"
+#include "engine/usage_report.h"
+#include "manifest/install_manifest.h"
+#include "pages/common_dlg.h"
+#include "pages/page_messages.h"
+#include "pages/progress_listeners.h"
+#include "system/running_client.h"
+
+namespace pages {
+
+namespace {
+
+// 安装程序检测到Zelkor正在运行\n是否关闭程序继续安装？
+constexpr wchar_t kClientRunning[] =
+    L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
+    L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
+constexpr DWORD kFullAccessBeforeVista = 0x1F0FFF;
+
+// Posted, never sent: the installer does not wait for the client.
+void AskToClose(HWND window)
+{
+    PostMessageW(window, WM_CLOSE, 1, 0);
+}
+
+void TerminateFirstClientProcess()
+{
+    DWORD id = FindProcessByFileName(L"zelkor.exe");
+    if (!id)
+        return;
+    ScopedHandle process(OpenProcess(kFullAccessBeforeVista, FALSE, id));
+    if (process.valid())
+        TerminateProcess(process.get(), 0);  // a client that cannot be ended meets the install as it is
+}
+
+}  // namespace
+
+bool RunningClientGuardClosing()
+{
+    HWND client = FindMarkedTopLevel(kClientMainMarker);
+    if (!client)
+        return false;
+    if (ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
+        AskToClose(client);
+        if (HWND inner = FindMarkedPair(kClientMainMarker, kClientInnerMarker))
+            AskToClose(inner);
+        return false;
+    }
+    SendUsageReport(g_manifest.CancelInstallReport);
+    BroadcastProgress(kProgressAbandoned);
+    return true;
+}
+
+bool RunningClientGuardTerminating()
+{
+    if (!FindMarkedTopLevel(kClientMainMarker))
+        return false;
+    if (ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
+        TerminateFirstClientProcess();
+        return false;
+    }
+    BroadcastProgress(kProgressAbandoned);
+    return true;
+}
+
+}  // namespace pages

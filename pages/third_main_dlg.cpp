@@ -1,0 +1,171 @@
+#include "pages/third_main_dlg.h"
+
+#include "base/gdi.h"
+#include "install/install_worker.h"
+#include "pages/finish_dlg.h"
+#include "pages/page_fades.h"
+#include "pages/page_messages.h"
+#include "pages/progress_listeners.h"
+#include "pages/window_setup.h"
+#include "skin/fade.h"
+#include "skin/image_ids.h"
+#include "skin/percent_static.h"
+#include "skin/skin_image.h"
+#include "winfx/center_window.h"
+
+namespace pages {
+
+namespace {
+
+constexpr WORD kTemplate = 131;
+constexpr UINT kProgressTickMs = 30;
+constexpr int kBarTop = 341;
+constexpr int kBarHeight = 13;
+constexpr int kHeadWidth = 20;
+constexpr int kFullBarRight = 520;
+constexpr int kFullBarThreshold = 500;  // an edge beyond this paints the whole track
+
+const ControlSpec kControls[] = {
+    {L"LOGO", ControlClass::AlphaImage, 1000, {13, 13, 233, 48}, skin::kLogo, nullptr, kImageStyle},
+    {L"LOGO", ControlClass::AlphaImage, 1000, {30, 100, 500, 270}, skin::kIllustration, nullptr, kImageStyle},
+    {L"progress", ControlClass::NormalImage, 1000, {519, 341, 524, 354}, skin::kBarRightEnd, nullptr, WS_CHILD},
+    {L"percentStatic", ControlClass::PercentStatic, 0, {25, 270, 82, 310}, 0, nullptr, kImageStyle},
+};
+
+void ComposeFrom(skin::SkinSurface& surface, HDC compatibleWith, WORD imageId, int width)
+{
+    surface.Create(compatibleWith, width, kBarHeight);
+    winfx::Image image;
+    skin::LoadSkinImage(&image, imageId, skin::kSkinImageType);
+    image.BitBlt(surface.Dc(), 0, 0, width, kBarHeight, 0, 0);
+}
+
+}  // namespace
+
+ThirdMainDlg::ThirdMainDlg() : Dialog(kTemplate) {}
+
+bool ThirdMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    static const winfx::MessageHandler<ThirdMainDlg> kMessages[] = {
+        {WM_INITDIALOG, &ThirdMainDlg::OnInitDialog},
+        {WM_SHOWWINDOW, &ThirdMainDlg::OnShowWindow},
+        {WM_TIMER, &ThirdMainDlg::OnTimer},
+        {WM_PAINT, &ThirdMainDlg::OnPaint},
+        {WM_LBUTTONDOWN, &ThirdMainDlg::OnButtonDown},
+    };
+    return winfx::RouteMessage(*this, kMessages, message, wParam, lParam, result) ||
+           ProcessBackgroundMessage(window, message, wParam, lParam, result);
+}
+
+LRESULT ThirdMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
+{
+    HWND window = Handle();
+    ResizeAtOrigin(window, 550, 400);
+    skin::MakeLayered(window);
+    winfx::CenterWindow(window, GetParent(window));
+    SetProgramIcons(window);
+
+    {
+        WindowDc dc(window);
+        const WORD heads[3] = {skin::kBarHead1, skin::kBarHead2, skin::kBarHead3};
+        for (int i = 0; i < 3; ++i)
+            ComposeFrom(heads_[i], dc.Get(), heads[i], kHeadWidth);
+        ComposeFrom(fill_, dc.Get(), skin::kBarFill, 1);
+    }
+
+    controls_.CreateAll(window, kControls);
+    ShowPercent(0);
+    BroadcastProgress(0);
+    StartInstallWorker(1);
+    pace_ = ProgressPace();
+    return TRUE;
+}
+
+LRESULT ThirdMainDlg::OnShowWindow(UINT, WPARAM, LPARAM, bool&)
+{
+    skin::StartFade(Handle(), TIMER_FADE_IN, kFastFadeMs, pageFade_);
+    return 0;
+}
+
+LRESULT ThirdMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
+{
+    HWND window = Handle();
+    switch (wParam) {
+    case TIMER_FADE_IN:
+        if (PageFadeTick(window, TIMER_FADE_IN, pageFade_))
+            SetTimer(window, TIMER_PROGRESS_TICK, kProgressTickMs, nullptr);
+        break;
+    case TIMER_PROGRESS_TICK:
+        ProgressStep();
+        break;
+    case TIMER_FADE_OUT_HIDE:
+        if (PageFadeTick(window, TIMER_FADE_OUT_HIDE, pageFade_)) {
+            // Left fully transparent behind the notice, which ends the process.
+            CFinishDlg finish;
+            finish.DoModal(GetActiveWindow());
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void ThirdMainDlg::ProgressStep()
+{
+    ProgressTick tick = AdvanceProgress(pace_, InstallDone.load(std::memory_order_acquire));
+    if (tick.percent >= 0) {
+        BroadcastProgress(tick.percent);
+        ShowPercent(tick.percent);
+    }
+    if (tick.finished) {
+        HWND window = Handle();
+        if (skin::SkinControl* rightEnd = controls_.Find(L"progress"))
+            ShowWindow(rightEnd->Handle(), SW_SHOW);
+        PaintBar();
+        BroadcastProgress(100);
+        ShowPercent(100);
+        KillTimer(window, TIMER_PROGRESS_TICK);
+        skin::StartFade(window, TIMER_FADE_OUT_HIDE, kFastFadeMs, pageFade_);
+    }
+    PaintBar();
+}
+
+void ThirdMainDlg::ShowPercent(int percent)
+{
+    if (auto* number = controls_.Get<skin::CPercentStatic>(L"percentStatic"))
+        number->SetPercent(percent);
+}
+
+// Drawn straight onto the window: the moving parts change every step and
+// never go through the background.
+void ThirdMainDlg::PaintBar()
+{
+    WindowDc dc(Handle());
+    const int edge = pace_.barEdge;
+    if (edge > kFullBarThreshold) {
+        StretchBlt(dc.Get(), kBarStartX, kBarTop, kFullBarRight - kBarStartX, kBarHeight, fill_.Dc(), 0, 0, 1,
+                   kBarHeight, SRCCOPY);
+        return;
+    }
+    if (edge > kBarStartX)
+        StretchBlt(dc.Get(), kBarStartX, kBarTop, edge - kBarStartX, kBarHeight, fill_.Dc(), 0, 0, 1, kBarHeight,
+                   SRCCOPY);
+    heads_[pace_.headFrame].CopyTo(dc.Get(), edge, kBarTop, kHeadWidth, kBarHeight);
+}
+
+LRESULT ThirdMainDlg::OnPaint(UINT, WPARAM, LPARAM, bool&)
+{
+    PAINTSTRUCT paint;
+    BeginPaint(Handle(), &paint);
+    PaintBar();
+    EndPaint(Handle(), &paint);
+    return 0;
+}
+
+LRESULT ThirdMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
+{
+    return DragByBackground(Handle(), lParam, handled);
+}
+
+}  // namespace pages

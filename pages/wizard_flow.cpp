@@ -1,0 +1,27 @@
+#include "pages/wizard_flow.h"
+
+#include "pages/first_main_dlg.h"
+#include "winfx/app_module.h"
+#include "winfx/message_loop.h"
+
+namespace pages {
+
+int RunWizard(int showCommand)
+{
+    winfx::MessageLoop loop;
+    winfx::Module().AddMessageLoop(&loop);
+    int exitCode = 0;
+    {
+        FirstMainDlg mainPage;
+        HWND window = mainPage.Create(nullptr);
+        if (window) {
+            SetPropW(window, kMainWindowMarker, window);
+            ShowWindow(window, showCommand);
+            exitCode = loop.Run();
+        }
+    }
+    winfx::Module().RemoveMessageLoop();
+    return exitCode;
+}
+
+}  // namespace pages

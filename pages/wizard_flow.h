@@ -1,0 +1,15 @@
+#pragma once
+// The GUI run after its single-instance check and start report: the main
+// page, modeless on this thread, with the thread's message loop.
+#include <windows.h>
+
+namespace pages {
+
+// The installer's main window carries this marker for other programs.
+constexpr wchar_t kMainWindowMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
+
+// 0 when the main page could not be created, otherwise the loop's exit code
+// (every wizard ending ends the process before the loop returns).
+int RunWizard(int showCommand);
+
+}  // namespace pages

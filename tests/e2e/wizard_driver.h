@@ -1,0 +1,83 @@
+#pragma once
+// Driving the real installer's wizard from outside, as another program
+// would: its window markers, window names and control ids, click
+// notifications posted to its pages, and a window that listens to its
+// progress messages.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wizard_driver {
+
+constexpr UINT kListen = 11224;
+constexpr UINT kProgress = 11226;
+constexpr wchar_t kMainMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
+constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+
+// The installer started without switches; ended by force when still running at the end.
+class Wizard {
+public:
+    Wizard();
+    ~Wizard();
+    Wizard(const Wizard&) = delete;
+    Wizard& operator=(const Wizard&) = delete;
+
+    bool Started() const { return process_.hProcess != nullptr; }
+    DWORD Id() const { return process_.dwProcessId; }
+    // The exit code once it has ended within the time (messages of this thread
+    // dispatched meanwhile); -1 when it is still running.
+    long WaitForExit(DWORD timeoutMs);
+    bool Running() const;
+
+private:
+    PROCESS_INFORMATION process_ = {};
+};
+
+// Windows of the process, waiting up to the timeout (messages of this thread dispatched meanwhile).
+HWND WaitForMarked(DWORD processId, const wchar_t* marker, DWORD timeoutMs = 20000);
+// The visible top-level window of the process with a child of that id.
+HWND WaitForWindowWithChild(DWORD processId, int childId, DWORD timeoutMs = 20000);
+// The visible top-level window of the process with a child of that window name.
+HWND WaitForWindowWithChildNamed(DWORD processId, const wchar_t* childName, DWORD timeoutMs = 20000);
+// The visible topmost top-level window of the process (the finish notice).
+HWND WaitForTopmost(DWORD processId, DWORD timeoutMs = 20000);
+// Nothing of the kind shows up within the time.
+bool StaysAbsent(DWORD processId, const wchar_t* marker, DWORD forMs);
+
+// The text of the message dialog's label.
+std::wstring MessageText(HWND dialog);
+// The text of a child window.
+std::wstring ChildText(HWND window, int childId);
+void SetChildText(HWND window, int childId, const std::wstring& text);
+
+// A skinned control's click notification.
+void Click(HWND page, int controlId);
+// Answers the open message dialog (1 continue, 2 quit) after checking its text;
+// returns the text it showed, empty when none showed.
+std::wstring AnswerMessage(DWORD processId, int button, DWORD timeoutMs = 20000);
+
+// Waits until the window is destroyed; false when it still exists after the time.
+bool WaitGone(HWND window, DWORD timeoutMs = 5000);
+// Waits until the window's layered alpha is 255 (its fade-in is complete).
+bool WaitOpaque(HWND window, DWORD timeoutMs = 10000);
+BYTE LayeredAlpha(HWND window);
+
+// Dispatches this thread's messages for the time.
+void Pump(DWORD ms);
+
+// A hidden window of this process that collects WM_INSTALL_PROGRESS values.
+class ProgressListener {
+public:
+    ProgressListener();
+    ~ProgressListener();
+    HWND Window() const { return window_; }
+    const std::vector<int>& Values() const { return values_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
+    HWND window_ = nullptr;
+    std::vector<int> values_;
+};
+
+}  // namespace wizard_driver

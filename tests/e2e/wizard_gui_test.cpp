@@ -1,0 +1,810 @@
+// The wizard of the real installer, driven from outside on the test display:
+// through its window markers, window names and control ids, posted click
+// notifications and a progress listener; the effects checked on the machine.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installed_system.h"
+#include "page_pixels.h"
+#include "skin/image_ids.h"
+#include "support/files.h"
+#include "support/installer_run.h"
+#include "support/pointer.h"
+#include "support/screen.h"
+#include "support/standin_records.h"
+#include "wizard_driver.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace wizard_driver;
+using namespace page_pixels;
+
+constexpr int kPathBox = 2006;
+constexpr DWORD kInstallTimeoutMs = 180000;
+
+// The messages as the user reads them.
+const std::wstring kDirMissingCustom = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u91cd\u65b0\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+const std::wstring kIllegalButton = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
+                                    L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4ee5\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
+const std::wstring kIllegalEnter = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
+                                   L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
+const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                  L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
+const std::wstring kNoSpaceButton = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                    L"\u786e\u4fdd\u78c1\u76d8\u670942M\u7684\u7a7a\u95f4";
+const std::wstring kNoSpaceEnter = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
+                                   L"\u786e\u4fdd\u78c1\u76d8\u670922M\u7684\u7a7a\u95f4";
+const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
+const std::wstring kClientRunning = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
+                                    L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
+const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
+
+constexpr wchar_t kClientMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
+
+BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(param);
+    if (GetPropW(window, search->first) != window)
+        return TRUE;
+    search->second = window;
+    return FALSE;
+}
+
+bool ClientProcessRuns()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, L"zelkor.exe") == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The Run value a log-on start would need.
+bool RunValuePresent()
+{
+    std::vector<RegistryValueBytes> run = MachineValues(kRunKey);
+    return std::any_of(run.begin(), run.end(), [](const RegistryValueBytes& value) { return value.name == L"zelkor"; });
+}
+
+// A top-level window of any process marked with the name.
+HWND FindWindowWithProperty(const wchar_t* marker)
+{
+    std::pair<const wchar_t*, HWND> search{marker, nullptr};
+    EnumWindows(MatchProperty, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+size_t ReportsOf(const StandInLog& log, const std::wstring& word)
+{
+    size_t n = 0;
+    for (const StandInRecord& r : log.Records())
+        n += r.program != L"zelkor.exe" && r.commandLine.find(word) != std::wstring::npos;
+    return n;
+}
+
+// Kept as an artefact; returned for pixel checks.
+ScreenPixels Shoot(HWND window, const wchar_t* name)
+{
+    Pump(300);
+    ScreenPixels shot = CaptureClient(window);
+    EXPECT_FALSE(SaveArtifact(shot, name).empty()) << "ZK_ARTIFACTS not set";
+    return shot;
+}
+
+RECT ControlRect(HWND page, int id)
+{
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(page, id), &rect);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class WizardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch_ = FreshDirectory(L"wizard");
+        standIns_ = std::make_unique<StandInLog>(scratch_ + L"-standins.log");
+        DeleteMachineTree(UninstallKey(kProductName));  // the default directory, not an earlier install's
+        DeleteRunValue();
+        MovePointerAway();
+        // A client left running would be asked about by every later wizard.
+        ASSERT_EQ(FindWindowWithProperty(kClientMarker), nullptr) << "a client still runs";
+    }
+    void TearDown() override
+    {
+        wizard_.reset();
+        // A client the finish notice started ends by itself; the next wizard must not meet it.
+        for (int i = 0; i < 200 && ClientProcessRuns(); ++i)
+            Pump(50);
+        standIns_.reset();
+        RemoveTree(scratch_);
+    }
+
+    static void DeleteRunValue()
+    {
+        HKEY run;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, &run) == ERROR_SUCCESS) {
+            RegDeleteValueW(run, L"zelkor");
+            RegCloseKey(run);
+        }
+    }
+    static void MovePointerAway() { MovePointer({1200, 1000}); }
+
+    // Starts the wizard and waits for its main page to be opaque; the
+    // listener, when given, is registered there.
+    HWND OpenMainPage(const ProgressListener* listener = nullptr)
+    {
+        wizard_ = std::make_unique<Wizard>();
+        if (!wizard_->Started())
+            return nullptr;
+        HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
+        if (main && !WaitOpaque(main))
+            return nullptr;
+        if (main && listener)
+            PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener->Window()), 0);
+        return main;
+    }
+
+    // Main page, then the custom page (the window with the path box).
+    HWND OpenCustomPage(HWND main)
+    {
+        Click(main, 2003);
+        HWND custom = WaitForWindowWithChild(wizard_->Id(), kPathBox);
+        if (custom && !WaitOpaque(custom))
+            return nullptr;
+        return custom;
+    }
+
+    // Both pages, the custom one last; null when either did not open.
+    HWND OpenMainAndCustomPages(HWND& main)
+    {
+        main = OpenMainPage();
+        return main ? OpenCustomPage(main) : nullptr;
+    }
+
+    // The quit confirmation: a window with a "quit" button and no message label.
+    HWND WaitForQuitDialog()
+    {
+        HWND dialog = WaitForWindowWithChildNamed(wizard_->Id(), L"quit");
+        return dialog && !GetDlgItem(dialog, 1001) ? dialog : nullptr;
+    }
+
+    std::wstring scratch_;
+    std::unique_ptr<StandInLog> standIns_;
+    std::unique_ptr<Wizard> wizard_;
+    // Clients the wizard starts end by themselves.
+    ScopedEnvironment clientLifetime_{L"ZK_CLIENT_LIFETIME_MS", L"3000"};
+};
+
+TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
+{
+    ProgressListener listener;
+    HWND main = OpenMainPage(&listener);
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);  // twice: one entry
+    {
+        ScreenPixels shot = Shoot(main, L"wizard_main.png");
+        ExpectButtonShowsFrame0(shot, skin::kMainInstallButton, {174, 193, 378, 259});
+        ExpectButtonShowsFrame0(shot, skin::kCloseButton, {510, 13, 540, 33});
+        const RECT custom = ControlRect(main, 2003);
+        EXPECT_EQ(custom.top, 280);
+        ExpectButtonShowsFrame0(shot, skin::kCustomInstallButton, custom);
+        ExpectBackgroundAt(shot, 275, 395);
+        ExpectBackgroundAt(shot, 5, 330);
+        EXPECT_GT(InkIn(shot, {100, 284, custom.left - 8, 300}, 0x7A7A7A, 40), 20);  // the path
+        EXPECT_GT(InkIn(shot, {111, 368, 163, 385}, 0x5AA05A, 40), 10);             // the agreement link
+        // The grey path reads on the band: 4.5:1 at every row behind it (the band's
+        // earlier colour, 0x16362C, did not reach it).
+        ASSERT_LT(ContrastRatio(0x7A7A7A, 0x16362C), 4.5);
+        for (int y = 284; y < 300; ++y)
+            EXPECT_GE(ContrastRatio(0x7A7A7A, shot.At(custom.right + 3, y)), 4.5) << y;
+    }
+
+    Click(main, 2000);
+    HWND progress = WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic");
+    ASSERT_NE(progress, nullptr);
+    for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < 40); ++i)
+        Pump(50);
+    {
+        ScreenPixels shot = Shoot(progress, L"wizard_progress.png");
+        ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
+        ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
+        EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+    }
+
+    // The finish notice: the topmost window; never more than 60 % opaque.
+    HWND notice = WaitForTopmost(wizard_->Id(), kInstallTimeoutMs);
+    ASSERT_NE(notice, nullptr);
+    Shoot(notice, L"wizard_finish.png");
+    BYTE highest = 0;
+    while (IsWindow(notice) && IsWindowVisible(notice)) {
+        highest = std::max(highest, LayeredAlpha(notice));
+        Pump(5);
+    }
+    EXPECT_EQ(highest, 153);
+    EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
+    Pump(200);
+
+    const std::vector<int>& v = listener.Values();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.front(), 0);
+    EXPECT_EQ(v.back(), 100);
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+    // Three steps per percent (now and then two or four: the pace's rounding), none while held.
+    int irregular = 0;
+    for (int p = 0; p < 100; ++p) {
+        auto n = std::count(v.begin(), v.end(), p);
+        EXPECT_TRUE(n >= 2 && n <= 4) << p << ": " << n;
+        irregular += n != 3;
+    }
+    EXPECT_LE(irregular, 6);
+
+    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u);
+    EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 1u);
+    EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
+
+    // What it left matches a silent install with shortcuts: the same files, the
+    // same registry values but for the directory, no Run value.
+    std::vector<RegistryValueBytes> quickValues = MachineValues(UninstallKey(kProductName));
+    auto location = std::find_if(quickValues.begin(), quickValues.end(),
+                                 [](const RegistryValueBytes& value) { return value.name == L"InstallLocation"; });
+    ASSERT_NE(location, quickValues.end());
+    const std::wstring quickDir(reinterpret_cast<const wchar_t*>(location->bytes.data()), location->bytes.size() / 2 - 1);
+    const std::vector<std::wstring> quickFiles = ListDirectory(quickDir);
+    EXPECT_GT(quickFiles.size(), 10u);
+    EXPECT_FALSE(RunValuePresent());
+
+    const std::wstring silentDir = scratch_ + L"\\silent";
+    ASSERT_EQ(RunInstaller(L"/S x \"" + silentDir + L"\" 0 1", kInstallTimeoutMs), 2);
+    EXPECT_EQ(ListDirectory(silentDir), quickFiles);
+    std::vector<RegistryValueBytes> silentValues = MachineValues(UninstallKey(kProductName));
+    ASSERT_EQ(silentValues.size(), quickValues.size());
+    for (size_t i = 0; i < quickValues.size(); ++i) {
+        std::wstring quick(reinterpret_cast<const wchar_t*>(quickValues[i].bytes.data()), quickValues[i].bytes.size() / 2);
+        std::wstring silent(reinterpret_cast<const wchar_t*>(silentValues[i].bytes.data()), silentValues[i].bytes.size() / 2);
+        for (size_t at; (at = quick.find(quickDir)) != std::wstring::npos;)
+            quick.replace(at, quickDir.size(), silentDir);
+        EXPECT_EQ(quickValues[i].name, silentValues[i].name);
+        EXPECT_EQ(quick, silent) << silentValues[i].name.c_str();
+    }
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
+// Types into the path box and presses Enter there: the dialog manager turns
+// the key into the page's IDOK.
+void PressEnterIn(HWND page)
+{
+    HWND box = GetDlgItem(page, kPathBox);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
+}
+
+struct RouteCase {
+    const wchar_t* name;
+    bool enter;                 // the Enter key, else the install button
+    std::wstring below;         // below the scratch folder when it starts with a backslash, else the whole text
+    std::wstring message;       // shown, and answered "continue"
+    bool createsDirectories;    // the typed folder's parents exist afterwards
+    bool exists = false;        // the existing-folder question comes first, answered "continue"
+};
+
+TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
+{
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr);
+    {
+        ScreenPixels shot = Shoot(custom, L"wizard_custom.png");
+        ExpectBlendAt(shot, skin::kPathFrame, 110, 145, 112, 160, true);
+        ExpectButtonShowsFrame0(shot, skin::kCustomPageInstall, {350, 230, 494, 278});
+        ExpectButtonShowsFrame0(shot, skin::kBrowseButton, {421, 145, 497, 177});
+        ExpectButtonShowsFrame0(shot, skin::kBackButton, {20, 360, 70, 384});
+        EXPECT_GT(InkIn(shot, {118, 152, 412, 175}, 0x293955, 60), 40);  // the path in the box
+    }
+
+    const std::wstring base = scratch_ + L"\\routes";
+    const RouteCase cases[] = {
+        {L"bar, button", false, L"\\b1\\a|b", kIllegalButton, false},
+        {L"bar, Enter", true, L"\\e1\\a|b", kIllegalEnter, true},  // Enter creates the folders first
+        {L"star, button", false, L"\\b2\\a*b", kIllegalButton, false},
+        // a double quote would end the quoting of the commands built from the directory:
+        // the directory check refuses it before the Enter key creates anything
+        {L"quote, Enter", true, L"\\e2\\a\"b", kDirMissingCustom, false},
+        // a character code page 936 lacks becomes '?': the button refuses before creating anything ...
+        {L"unrepresentable, button", false, L"\\b3\\x\u0e01y\\z", kIllegalButton, false},
+        // ... the Enter key creates the typed folders first
+        {L"unrepresentable, Enter", true, L"\\e3\\x\u0e01y\\z", kIllegalEnter, true},
+        // a drive root: refused by both routes, nothing installed into it
+        {L"root, button", false, L"C:\\", kDirMissingCustom, false, true},
+        {L"root, Enter", true, L"C:\\", kDirMissingCustom, false, true},
+        {L"no drive, button", false, L"relative\\dir", kDirMissingCustom, false},
+        {L"system folder, Enter", true, L"C:\\windows", kDirMissingCustom, false, true},
+    };
+    int shots = 0;
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool whole = c.below.front() != L'\\';
+        const std::wstring typed = whole ? c.below : base + c.below;
+        SetChildText(custom, kPathBox, typed);
+        if (c.enter)
+            PressEnterIn(custom);
+        else
+            Click(custom, 2008);
+        if (c.exists) {
+            EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kFolderExists);
+        }
+        HWND dialog = WaitForMarked(wizard_->Id(), kMessageMarker);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(MessageText(dialog), c.message);
+        if (shots++ == 0) {
+            ScreenPixels shot = Shoot(dialog, L"wizard_message_one_button.png");
+            ExpectButtonShowsFrame0(shot, skin::kMessageOkButton, {114, 100, 186, 126});
+            EXPECT_GT(InkIn(shot, {30, 25, 270, 90}, 0x0D960D, 60), 60);  // three lines
+        }
+        Click(dialog, 1);
+        WaitGone(dialog);
+        if (!whole) {
+            const std::wstring parent = typed.substr(0, typed.rfind(L'\\'));
+            EXPECT_EQ(DirectoryExists(parent), c.createsDirectories) << parent;
+        }
+    }
+    EXPECT_TRUE(IsWindowVisible(custom)) << "every refusal keeps the page";
+    EXPECT_TRUE(wizard_->Running());
+}
+
+// X: is a 20 MiB drive: below the 22 MB every route asks for, each with its own text.
+TEST_F(WizardTest, NotEnoughSpaceGivesEachRoutesText)
+{
+    SetMachineString(UninstallKey(kProductName), L"InstallLocation", L"X:\\zelkor_qmbt");  // an earlier install there
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceMain);
+
+    HWND custom = OpenCustomPage(main);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(ChildText(custom, kPathBox), L"X:\\zelkor_qmbt");
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceButton);
+    PressEnterIn(custom);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kNoSpaceEnter);
+    EXPECT_TRUE(wizard_->Running());
+}
+
+TEST_F(WizardTest, ExistingFolderQuestionAnsweredBothWaysAndNoOptionsTicked)
+{
+    RemoveProductShortcuts();
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr);
+    const std::wstring target = scratch_ + L"\\existing";
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    SetChildText(custom, kPathBox, target);
+
+    // "quit": the page stays, no further message.
+    Click(custom, 2008);
+    HWND question = WaitForMarked(wizard_->Id(), kMessageMarker);
+    ASSERT_NE(question, nullptr);
+    {
+        ScreenPixels shot = Shoot(question, L"wizard_message_two_buttons.png");
+        ExpectButtonShowsFrame0(shot, skin::kMessageYesButton, {70, 100, 142, 126});
+        ExpectButtonShowsFrame0(shot, skin::kMessageNoButton, {160, 100, 232, 126});
+    }
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 2), kFolderExists);
+    EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 1500));
+    EXPECT_TRUE(IsWindowVisible(custom));
+
+    // Both boxes unticked, then "continue": the install runs without shortcuts and Run value.
+    PostMessageW(GetDlgItem(custom, 2010), WM_LBUTTONUP, 0, 0);  // the boxes toggle on their own release
+    PostMessageW(GetDlgItem(custom, 2009), WM_LBUTTONUP, 0, 0);
+    Pump(300);
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kFolderExists);
+    EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
+
+    EXPECT_TRUE(FileExists(target + L"\\zelkor.exe"));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+    ProductShortcuts links = ProductShortcutPaths();
+    EXPECT_FALSE(FileExists(links.desktop));
+    EXPECT_FALSE(FileExists(links.quickLaunch));
+    EXPECT_FALSE(RunValuePresent());
+}
+
+TEST_F(WizardTest, BackRestoresTheMainPagePathAtTheCustomPagesPlace)
+{
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr);
+    const std::wstring mainPath = ChildText(custom, kPathBox);
+    ASSERT_FALSE(mainPath.empty());
+
+    for (POINT place : {POINT{120, 90}, POINT{200, -40}}) {
+        SetWindowPos(custom, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetChildText(custom, kPathBox, scratch_ + L"\\elsewhere");
+        Click(custom, 2011);
+        WaitGone(custom);
+        EXPECT_FALSE(IsWindow(custom)) << "the custom page closes";
+        ASSERT_TRUE(WaitOpaque(main));
+        RECT rect = {};
+        GetWindowRect(main, &rect);
+        EXPECT_EQ(rect.left, place.x);
+        EXPECT_EQ(rect.top, place.y);
+
+        custom = OpenCustomPage(main);
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(ChildText(custom, kPathBox), mainPath) << "what was typed is forgotten";
+    }
+}
+
+TEST_F(WizardTest, FolderPickerChoosesOrKeepsTheStoredPath)
+{
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr);
+    const std::wstring stored = ChildText(custom, kPathBox);
+
+    auto pick = [&](WPARAM answer) {
+        Click(custom, 2007);
+        HWND picker = nullptr;
+        for (int i = 0; i < 400 && !picker; ++i) {
+            Pump(25);
+            HWND w = GetWindow(GetDesktopWindow(), GW_CHILD);
+            for (; w; w = GetWindow(w, GW_HWNDNEXT))
+                if (GetWindow(w, GW_OWNER) == custom && IsWindowVisible(w))
+                    picker = w;
+        }
+        if (!picker)
+            return false;
+        Pump(300);
+        PostMessageW(picker, WM_COMMAND, answer, 0);
+        WaitGone(picker);
+        Pump(200);
+        return true;
+    };
+
+    // Cancelled after typing: the stored path comes back.
+    SetChildText(custom, kPathBox, L"C:\\typed but not used");
+    ASSERT_TRUE(pick(IDCANCEL));
+    EXPECT_EQ(ChildText(custom, kPathBox), stored);
+
+    // Chosen: the folder with the edition's subfolder.
+    ASSERT_TRUE(pick(IDOK));
+    std::wstring chosen = ChildText(custom, kPathBox);
+    EXPECT_NE(chosen, stored);
+    EXPECT_EQ(chosen.substr(chosen.size() - 12), L"\\zelkor_qmbt") << chosen;
+}
+
+TEST_F(WizardTest, QuittingFromEitherPage)
+{
+    // Main page: close button, "continue" keeps it; WM_CLOSE, "quit" ends it.
+    {
+        ProgressListener listener;
+        HWND main = OpenMainPage(&listener);
+        ASSERT_NE(main, nullptr);
+        Click(main, 2002);
+        HWND quit = WaitForQuitDialog();
+        ASSERT_NE(quit, nullptr);
+        {
+            ScreenPixels shot = Shoot(quit, L"wizard_quit.png");
+            EXPECT_GT(InkIn(shot, {70, 40, 260, 60}, 0x0D960D, 60), 30);  // the question
+            ExpectButtonShowsFrame0(shot, skin::kContinueButton, {70, 80, 142, 106});
+            ExpectButtonShowsFrame0(shot, skin::kQuitButton, {160, 80, 232, 106});
+        }
+        Click(quit, 1);
+        Pump(800);
+        EXPECT_TRUE(IsWindowVisible(main));
+        EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 0u);
+
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        quit = WaitForQuitDialog();
+        ASSERT_NE(quit, nullptr);
+        Click(quit, 2);
+        EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+        Pump(200);
+        EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 1u);
+        EXPECT_EQ(listener.Values(), std::vector<int>{-100});
+    }
+    // Custom page: WM_CLOSE, "continue", then the close button, "quit".
+    {
+        ProgressListener listener;
+        HWND main = OpenMainPage(&listener);
+        ASSERT_NE(main, nullptr);
+        HWND custom = OpenCustomPage(main);
+        ASSERT_NE(custom, nullptr);
+        PostMessageW(custom, WM_CLOSE, 0, 0);
+        HWND quit = WaitForQuitDialog();
+        ASSERT_NE(quit, nullptr);
+        Click(quit, 1);
+        Pump(800);
+        EXPECT_TRUE(IsWindowVisible(custom));
+        Click(custom, 2002);
+        quit = WaitForQuitDialog();
+        ASSERT_NE(quit, nullptr);
+        Click(quit, 2);
+        EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+        Pump(200);
+        EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 2u);  // one from each run
+        EXPECT_EQ(listener.Values(), std::vector<int>{-100});
+    }
+}
+
+// Esc and Alt+F4 reach the window as the keyboard would send them; WM_CLOSE as another program would.
+void PressCloseKeys(HWND window)
+{
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(window, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001));
+    PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 0x203E0001);  // bit 29: Alt held
+    PostMessageW(window, WM_SYSKEYUP, VK_F4, static_cast<LPARAM>(0xE03E0001));
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    Pump(800);
+}
+
+TEST_F(WizardTest, CloseKeysDoNothingOnDialogsAndTheProgressPage)
+{
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+
+    PostMessageW(GetDlgItem(main, 2004), WM_LBUTTONUP, 0, 0);  // agreement unticked: the one-button message
+    Pump(300);
+    Click(main, 2000);
+    HWND message = WaitForMarked(wizard_->Id(), kMessageMarker);
+    ASSERT_NE(message, nullptr);
+    PressCloseKeys(message);
+    EXPECT_TRUE(IsWindow(message) && IsWindowVisible(message));
+    Click(message, 1);
+    PostMessageW(GetDlgItem(main, 2004), WM_LBUTTONUP, 0, 0);  // ticked again
+    Pump(300);
+
+    Click(main, 2002);
+    HWND quit = WaitForQuitDialog();
+    ASSERT_NE(quit, nullptr);
+    PressCloseKeys(quit);
+    EXPECT_TRUE(IsWindow(quit) && IsWindowVisible(quit));
+    EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 0u);
+    Click(quit, 1);
+    Pump(500);
+
+    Click(main, 2000);
+    HWND progress = WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic");
+    ASSERT_NE(progress, nullptr);
+    PressCloseKeys(progress);
+    EXPECT_TRUE(IsWindow(progress));
+    EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 0u);
+    EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0) << "the install still runs to its end";
+}
+
+TEST_F(WizardTest, ASecondInstanceShowsItsMessageAndLeavesTheFirstAlone)
+{
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    RECT before = {};
+    GetWindowRect(main, &before);
+
+    Wizard second;
+    ASSERT_TRUE(second.Started());
+    HWND message = WaitForMarked(second.Id(), kMessageMarker);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(MessageText(message), kAlreadyRunning);
+    Click(message, 1);
+    EXPECT_EQ(second.WaitForExit(20000), 2);
+
+    RECT after = {};
+    GetWindowRect(main, &after);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(LayeredAlpha(main), 255);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_TRUE(wizard_->Running());
+    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u) << "the second instance sends none";
+}
+
+// The stand-in client, started from the build (not from an install).
+class Client {
+public:
+    explicit Client(bool marked = true)
+    {
+        ScopedEnvironment untilAsked(L"ZK_CLIENT_LIFETIME_MS", L"600000");  // runs until it is closed or ended
+        ScopedEnvironment markers(L"ZK_CLIENT_UNMARKED", marked ? L"" : L"1");
+        std::wstring line = L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (CreateProcessW(ZK_STANDIN_CLIENT, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process_))
+            CloseHandle(process_.hThread);
+        else
+            process_ = {};
+    }
+    ~Client()
+    {
+        if (!process_.hProcess)
+            return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+    }
+    DWORD Id() const { return process_.dwProcessId; }
+    // Its marked main window has shown up.
+    bool Ready() { return process_.hProcess && WaitForMarked(process_.dwProcessId, kClientMarker) != nullptr; }
+    // It has made its windows and waits for messages.
+    bool Idle() { return process_.hProcess && WaitForInputIdle(process_.hProcess, 10000) == 0; }
+    // Its exit code once it ended within the time; -1 while it runs.
+    long WaitForEnd(DWORD timeoutMs)
+    {
+        if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    PROCESS_INFORMATION process_ = {};
+};
+
+std::vector<std::wstring> ClientEvents(const StandInLog& log)
+{
+    std::vector<std::wstring> events;
+    for (const StandInRecord& r : log.RecordsOf(L"zelkor.exe"))
+        events.push_back(r.event);
+    return events;
+}
+
+TEST_F(WizardTest, MainPageAsksAtStartAndAsksTheClientToClose)
+{
+    Client client;
+    ASSERT_TRUE(client.Ready());
+    wizard_ = std::make_unique<Wizard>();
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kClientRunning);
+    EXPECT_EQ(client.WaitForEnd(10000), 0);
+    Pump(300);
+    std::vector<std::wstring> events = ClientEvents(*standIns_);
+    std::wstring all;
+    for (const std::wstring& e : events)
+        all += e + L" ";
+    EXPECT_EQ(std::count(events.begin(), events.end(), L"close-main"), 1) << all.c_str();
+    EXPECT_EQ(std::count(events.begin(), events.end(), L"close-inner"), 1);
+    HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitOpaque(main));
+}
+
+TEST_F(WizardTest, DecliningAtQuickInstallSendsTheCancelReportAndEnds)
+{
+    ProgressListener listener;
+    HWND main = OpenMainPage(&listener);
+    ASSERT_NE(main, nullptr);
+    Client client;  // started after the main page: asked again at the install
+    ASSERT_TRUE(client.Ready());
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 2), kClientRunning);
+    EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+    Pump(200);
+    EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 1u);
+    EXPECT_EQ(listener.Values(), std::vector<int>{-100});
+    EXPECT_EQ(client.WaitForEnd(0), -1) << "a declined question leaves the client running";
+}
+
+TEST_F(WizardTest, CustomPageEndsTheClientProcessOrOnlyBroadcastsWhenDeclined)
+{
+    ProgressListener listener;
+    HWND main = OpenMainPage(&listener);
+    ASSERT_NE(main, nullptr);
+    HWND custom = OpenCustomPage(main);
+    ASSERT_NE(custom, nullptr);
+    SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the question: nothing installed
+
+    {
+        Client client;
+        ASSERT_TRUE(client.Ready());
+        Click(custom, 2008);
+        EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kClientRunning);
+        EXPECT_EQ(client.WaitForEnd(10000), 0) << "terminated with exit code 0";
+        EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kIllegalButton);
+        std::vector<std::wstring> events = ClientEvents(*standIns_);
+        EXPECT_EQ(std::count(events.begin(), events.end(), L"close-main"), 0) << "ended, not asked";
+    }
+    Client client;
+    ASSERT_TRUE(client.Ready());
+    PressEnterIn(custom);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 2), kClientRunning);
+    EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+    Pump(200);
+    EXPECT_EQ(ReportsOf(*standIns_, L"cancelinstall"), 0u);
+    EXPECT_EQ(listener.Values(), std::vector<int>{-100});
+}
+
+// A window of this process that carries the client's marker property.
+class MarkerHolder {
+public:
+    MarkerHolder()
+    {
+        window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        other_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~MarkerHolder()
+    {
+        RemovePropW(window_, kClientMarker);
+        DestroyWindow(window_);
+        DestroyWindow(other_);
+    }
+    void PointAt(bool itself) { SetPropW(window_, kClientMarker, itself ? window_ : other_); }
+
+private:
+    HWND window_;
+    HWND other_;
+};
+
+TEST_F(WizardTest, AnUnmarkedClientIsNeverAskedNorEnded)
+{
+    Client client(false);
+    ASSERT_TRUE(client.Idle());
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr) << "no question held the main page back";
+    SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the guard: nothing installed
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kIllegalButton) << "the first message is the refusal, no question";
+    EXPECT_EQ(client.WaitForEnd(500), -1) << "the process named zelkor.exe still runs";
+}
+
+TEST_F(WizardTest, AMarkerWhoseValueIsAnotherHandleIsNeverAsked)
+{
+    MarkerHolder marker;
+    marker.PointAt(false);
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 1000));
+
+    // Control: the same window marked with its own handle is taken for a client.
+    marker.PointAt(true);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 2), kClientRunning);
+    EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+}
+
+// The pointer rests on the spot before it presses, as a hand would.
+void RealClick(POINT at)
+{
+    MovePointer(at);
+    Pump(400);
+    ClickAt(at);
+}
+
+// The centre of a control, on the screen.
+POINT CentreOf(HWND page, int id)
+{
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(page, id), &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+TEST_F(WizardTest, CustomPageAndBackByRealMouseClicks)
+{
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    RealClick(CentreOf(main, 2003));
+    HWND custom = WaitForWindowWithChild(wizard_->Id(), kPathBox);
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(WaitOpaque(custom));
+    RealClick(CentreOf(custom, 2011));
+    WaitGone(custom);
+    EXPECT_FALSE(IsWindow(custom));
+    EXPECT_TRUE(WaitOpaque(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+}
+
+}  // namespace

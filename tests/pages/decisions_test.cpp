@@ -1,0 +1,299 @@
+// The wizard's decisions over plain texts and numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pages/display_path.h"
+#include "pages/page_messages.h"
+#include "pages/path_rules.h"
+#include "pages/progress_listeners.h"
+#include "pages/progress_pacing.h"
+
+namespace {
+
+struct ElideCase {
+    const wchar_t* before;
+    const wchar_t* after;
+    bool changed;
+};
+
+class ElidePathTable : public testing::TestWithParam<ElideCase> {};
+
+TEST_P(ElidePathTable, TakesOneMoreDirectoryBeforeTheLastComponent)
+{
+    std::wstring text = GetParam().before;
+    EXPECT_EQ(ElidePath(text), GetParam().changed);
+    EXPECT_EQ(text, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ElidePathTable,
+    testing::Values(
+        ElideCase{L"C:\\Program Files\\Games\\Zone\\zelkor_qmbt", L"C:\\Program Files\\Games\\...\\zelkor_qmbt", true},
+        ElideCase{L"C:\\Program Files\\Games\\...\\zelkor_qmbt", L"C:\\Program Files\\...\\zelkor_qmbt", true},
+        ElideCase{L"C:\\Program Files\\...\\zelkor_qmbt", L"C:\\...\\zelkor_qmbt", true},
+        ElideCase{L"C:\\...\\zelkor_qmbt", L"C:\\...\\zelkor_qmbt", false},
+        ElideCase{L"C:\\zelkor_qmbt", L"C:\\zelkor_qmbt", false},
+        ElideCase{L"zelkor_qmbt", L"zelkor_qmbt", false},
+        ElideCase{L"", L"", false},
+        ElideCase{L"C:\\a\\", L"C:\\...\\", true}));
+
+// Ten pixels per character: 30 characters fit.
+SIZE TenPerCharacter(const std::wstring& text)
+{
+    return {static_cast<LONG>(text.size() * 10), 16};
+}
+
+TEST(FitDisplayPath, ShortensUntilItFitsMeasuringOncePerStep)
+{
+    int measured = 0;
+    auto measure = [&measured](const std::wstring& text) {
+        ++measured;
+        return TenPerCharacter(text);
+    };
+    // 41 characters; each step takes one directory.
+    DisplayPath shown = FitDisplayPath(L"C:\\Program Files\\Games\\Zone\\zelkor_qmbt\\x", measure);
+    EXPECT_EQ(shown.text, L"C:\\Program Files\\Games\\...\\x");
+    EXPECT_EQ(shown.size.cx, 280);
+    EXPECT_EQ(measured, 3);  // the whole path, then two shortened ones
+}
+
+TEST(FitDisplayPath, LeavesAPathThatFitsAndStopsWhenNothingIsLeftToTake)
+{
+    EXPECT_EQ(FitDisplayPath(L"C:\\Program Files\\zelkor_qmbt", TenPerCharacter).text,
+              L"C:\\Program Files\\zelkor_qmbt");
+    const std::wstring wide = L"C:\\" + std::wstring(40, L'x');
+    DisplayPath shown = FitDisplayPath(wide, TenPerCharacter);
+    EXPECT_EQ(shown.text, wide);
+    EXPECT_EQ(shown.size.cx, 430);
+}
+
+struct IllegalCase {
+    std::string path;
+    bool illegal;
+};
+
+class IllegalCharacters : public testing::TestWithParam<IllegalCase> {};
+
+TEST_P(IllegalCharacters, LooksFromTheFourthCharacterAndNeverAtSecondBytes)
+{
+    EXPECT_EQ(IllegalPathCharacters(GetParam().path), GetParam().illegal) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, IllegalCharacters,
+    testing::Values(IllegalCase{"C:\\Games\\zelkor", false}, IllegalCase{"C:\\a|b", true},
+                    IllegalCase{"C:\\a*b", true}, IllegalCase{"C:\\a\"b", true}, IllegalCase{"C:\\a<b", true},
+                    IllegalCase{"C:\\a>b", true}, IllegalCase{"C:\\a?b", true}, IllegalCase{"C:\\a/b", true},
+                    IllegalCase{"C:\\a:b", true}, IllegalCase{"C:\\|", true},
+                    // the first three characters are not examined
+                    IllegalCase{"C:/ab", false}, IllegalCase{"?:\\ab", false},
+                    // second bytes that look like forbidden characters: 0x81 0x7C, 0x81 0x3F, 0xB2 0x2F
+                    IllegalCase{"C:\\\x81\x7C", false}, IllegalCase{"C:\\a\x81?b", false},
+                    IllegalCase{"C:\\a\xB2/", false},
+                    // a double-byte character counts as one character
+                    IllegalCase{"\xD6\xD0:\\a", false}, IllegalCase{"\xD6\xD0\xCE\xC4\\a:", true},
+                    // a lead byte at the very end is a character of its own
+                    IllegalCase{"C:\\a\x81", false}));
+
+struct TrimCase {
+    std::string before;
+    std::string button;  // after the install button's rule
+    std::string enter;   // after the Enter key's rule
+};
+
+class TrailingBackslash : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrailingBackslash, EachRouteKeepsOrDropsItByItsRule)
+{
+    std::string button = GetParam().before, enter = GetParam().before;
+    TrimTrailingBackslashForButton(button);
+    TrimTrailingBackslashForEnter(enter);
+    EXPECT_EQ(button, GetParam().button);
+    EXPECT_EQ(enter, GetParam().enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dirs, TrailingBackslash,
+    testing::Values(TrimCase{"D:\\", "D:", "D:\\"},                      // a drive root keeps it on Enter only
+                    TrimCase{"\\", "", "\\"},                            // alone
+                    TrimCase{"C:\\a\\", "C:\\a", "C:\\a"},                // five bytes
+                    TrimCase{"ab\\c\\", "ab\\c", "ab\\c"},
+                    TrimCase{"abc\\", "abc", "abc\\"},                   // four bytes
+                    TrimCase{"C:\\Games", "C:\\Games", "C:\\Games"},      // none
+                    TrimCase{"", "", ""},
+                    // the backslash is the second byte of 0x81 0x5C: both routes keep it
+                    TrimCase{"C:\\\x81\\", "C:\\\x81\\", "C:\\\x81\\"},
+                    // a real separator after a double-byte character: the button keeps it
+                    TrimCase{"C:\\\xD6\xD0\\", "C:\\\xD6\xD0\\", "C:\\\xD6\xD0"}));
+
+TEST(PickedInstallDir, AppendsTheSubfolderAndRefusesWhatWouldNotFit)
+{
+    EXPECT_EQ(PickedInstallDir("D:\\Games", "zelkor_qmbt"), std::optional<std::string>("D:\\Games\\zelkor_qmbt"));
+    EXPECT_EQ(PickedInstallDir("C:\\", "zelkor_qmbt"), std::optional<std::string>("C:\\zelkor_qmbt"));
+    EXPECT_EQ(PickedInstallDir("C:\\", ""), std::optional<std::string>("C:\\zelkor"));
+    const std::string folder = "C:\\" + std::string(244, 'f');  // 247 bytes, + "\zelkor_qmbt" = 259
+    ASSERT_TRUE(PickedInstallDir(folder, "zelkor_qmbt"));
+    EXPECT_EQ(PickedInstallDir(folder, "zelkor_qmbt")->size(), 259u);
+    EXPECT_FALSE(PickedInstallDir(folder + "f", "zelkor_qmbt"));
+}
+
+TEST(StartsWithDriveAndBackslash, AsksForLetterColonBackslash)
+{
+    EXPECT_TRUE(StartsWithDriveAndBackslash("C:\\a"));
+    EXPECT_TRUE(StartsWithDriveAndBackslash("C:\\"));
+    EXPECT_FALSE(StartsWithDriveAndBackslash("C:"));
+    EXPECT_FALSE(StartsWithDriveAndBackslash("C:/a"));
+    EXPECT_FALSE(StartsWithDriveAndBackslash("\\\\server\\share"));
+}
+
+TEST(ListenerSet, KeepsDistinctHandlesInAscendingUnsignedOrder)
+{
+    ListenerSet set;
+    for (uint32_t w : {0x300u, 0x100u, 0x80000000u, 0x100u, 0x200u})
+        set.Insert(w);
+    EXPECT_EQ(set.Windows(), (std::vector<uint32_t>{0x100, 0x200, 0x300, 0x80000000u}));
+    set.Remove(0x999);  // never registered
+    set.Remove(0x200);
+    set.Remove(0x200);
+    EXPECT_EQ(set.Windows(), (std::vector<uint32_t>{0x100, 0x300, 0x80000000u}));
+}
+
+struct PositionCase {
+    int left;
+    int top;
+    uint32_t packed;
+};
+
+class ReturnPosition : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(ReturnPosition, PacksSignedSixteenBitEdges)
+{
+    const PositionCase& c = GetParam();
+    EXPECT_EQ(static_cast<uint32_t>(PackReturnPosition(c.left, c.top)), c.packed);
+    POINT back = UnpackReturnPosition(PackReturnPosition(c.left, c.top));
+    EXPECT_EQ(back.x, c.left);
+    EXPECT_EQ(back.y, c.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ReturnPosition,
+                         testing::Values(PositionCase{365, 312, 0x016D0138}, PositionCase{0, 0, 0},
+                                         PositionCase{100, -20, 0x0064FFEC}, PositionCase{-300, 40, 0xFED40028},
+                                         PositionCase{-1, -1, 0xFFFFFFFF}, PositionCase{-32768, 32767, 0x80007FFF}));
+
+// Runs the pace with the install done from step doneAt on, until the finish.
+struct PaceRun {
+    std::vector<int> steps;     // k after each step
+    std::vector<int> percents;  // what was shown and broadcast, in order
+    std::vector<int> edges;     // bar edge after each step
+    std::vector<int> heads;     // head frame after each step
+    int finishStep = 0;
+    int finishK = 0;
+};
+
+PaceRun RunPace(int doneAt, int maxSteps = 2000)
+{
+    PaceRun run;
+    ProgressPace pace;
+    for (int step = 1; step <= maxSteps; ++step) {
+        ProgressTick tick = AdvanceProgress(pace, step >= doneAt);
+        run.steps.push_back(pace.step);
+        run.edges.push_back(pace.barEdge);
+        run.heads.push_back(pace.headFrame);
+        if (tick.percent >= 0)
+            run.percents.push_back(tick.percent);
+        if (tick.finished) {
+            run.finishStep = step;
+            run.finishK = pace.step;
+            break;
+        }
+    }
+    return run;
+}
+
+TEST(ProgressPace, StepCountGrowsByAboutOnePerStep)
+{
+    PaceRun run = RunPace(0);
+    for (size_t i = 0; i < run.steps.size(); ++i)
+        EXPECT_LE(std::abs(run.steps[i] - static_cast<int>(i + 1)), 1) << "step " << i + 1;
+}
+
+TEST(ProgressPace, HoldsAt94UntilTheInstallIsDoneWithTheHeadStillMoving)
+{
+    PaceRun run = RunPace(1000000, 600);
+    EXPECT_EQ(run.finishStep, 0);
+    EXPECT_EQ(run.percents.back(), 94);
+    EXPECT_EQ(*std::max_element(run.steps.begin(), run.steps.end()), 284);
+    EXPECT_LT(run.percents.size(), 290u);  // nothing shown while held
+    // Held: the head frame changes at every step.
+    for (size_t i = 500; i < 510; ++i)
+        EXPECT_NE(run.heads[i], run.heads[i - 1]) << i;
+}
+
+TEST(ProgressPace, ShowsEachPercentThreeTimesRisingToOneHundred)
+{
+    PaceRun run = RunPace(0);
+    ASSERT_FALSE(run.percents.empty());
+    EXPECT_EQ(run.percents.front(), 0);
+    EXPECT_EQ(run.percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(run.percents.begin(), run.percents.end()));
+    // Three steps per percent; floating-point rounding repeats or skips a step count now and then.
+    int irregular = 0;
+    for (int p = 0; p < 100; ++p) {
+        auto n = std::count(run.percents.begin(), run.percents.end(), p);
+        EXPECT_TRUE(n >= 2 && n <= 4) << p << ": " << n;
+        irregular += n != 3;
+    }
+    EXPECT_LE(irregular, 6);
+}
+
+TEST(ProgressPace, BarEdgeMovesEveryTwelveStepsByNineteenOrTwentyPixels)
+{
+    PaceRun run = RunPace(0);
+    std::vector<int> intervals, jumps;
+    int previous = kBarStartX, lastMove = 0;
+    for (size_t i = 0; i < run.edges.size(); ++i) {
+        if (run.edges[i] == previous)
+            continue;
+        if (lastMove) {
+            intervals.push_back(static_cast<int>(i + 1) - lastMove);
+            jumps.push_back(run.edges[i] - previous);
+        }
+        previous = run.edges[i];
+        lastMove = static_cast<int>(i + 1);
+    }
+    EXPECT_GT(previous, kBarFullX);
+    ASSERT_GE(intervals.size(), 20u);
+    // A repeated or skipped step count shifts one move by a step or so.
+    int regular = 0;
+    for (size_t i = 0; i < intervals.size(); ++i) {
+        EXPECT_TRUE(intervals[i] >= 8 && intervals[i] <= 13) << i << ": " << intervals[i];
+        EXPECT_TRUE(jumps[i] >= 13 && jumps[i] <= 21) << i << ": " << jumps[i];
+        regular += intervals[i] == 12 && (jumps[i] == 19 || jumps[i] == 20);
+    }
+    EXPECT_GE(regular * 10, static_cast<int>(intervals.size()) * 8);
+}
+
+struct FinishCase {
+    int doneAt;  // first step that sees the install done
+    int finishStep;
+    int finishK;
+};
+
+class ProgressFinish : public testing::TestWithParam<FinishCase> {};
+
+TEST_P(ProgressFinish, ComesAtK300Or304Or308ByHoldLength)
+{
+    PaceRun run = RunPace(GetParam().doneAt);
+    EXPECT_EQ(run.finishStep, GetParam().finishStep);
+    EXPECT_EQ(run.finishK, GetParam().finishK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, ProgressFinish,
+                         testing::Values(FinishCase{0, 304, 304},    // no hold
+                                         FinishCase{284, 304, 304},  // done as the hold would start
+                                         FinishCase{285, 301, 300}, FinishCase{286, 310, 308},
+                                         FinishCase{287, 307, 304}, FinishCase{400, 424, 308}));
+
+}  // namespace
