@@ -155,9 +155,13 @@ bool MachineRoundTrip::TemporaryCopy(const std::wstring& path) const
     return StartsWithIgnoringCase(path, temp_ + L"\\Ver") || StartsWithIgnoringCase(path, temp_ + L"\\Uni");
 }
 
-void MachineRoundTrip::ExpectOnlyAllowedDifferences(const MachineSnapshot& before,
+void MachineRoundTrip::ExpectQuietUninstallRestores(const MachineSnapshot& before,
                                                     const std::vector<std::wstring>& pendingBefore) const
 {
+    TracedRun run = RunQuietUninstallString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.allEnded);
+    EXPECT_FALSE(TracedItems(run, kTrace, L"removed").empty());
     for (const std::wstring& difference : SnapshotDifferences(before, Snapshot()))
         if (!Allowed(difference))
             ADD_FAILURE() << "left behind: " << Narrow(difference);
@@ -167,6 +171,7 @@ void MachineRoundTrip::ExpectOnlyAllowedDifferences(const MachineSnapshot& befor
             EXPECT_TRUE(TemporaryCopy(path)) << "pending deletion of " << Narrow(path);
         }
     }
+    ExpectNothingOfTheProductRegistered();
 }
 
 }  // namespace round_trip

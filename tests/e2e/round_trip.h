@@ -36,9 +36,11 @@ protected:
     // fail. Returns the differences, for what a particular install adds.
     std::vector<std::wstring> ExpectSnapshotSeesInstall(const testing_support::MachineSnapshot& before,
                                                         const std::wstring& dir) const;
-    // Fails for each difference from `before` the round trip does not allow,
-    // and for each new pending deletion that is not a temporary copy.
-    void ExpectOnlyAllowedDifferences(const testing_support::MachineSnapshot& before,
+    // Runs the QuietUninstallString, which has to end well having removed
+    // something; then fails for each difference from `before` the round trip
+    // does not allow, for each new pending deletion that is not a temporary
+    // copy, and for anything of the product still registered.
+    void ExpectQuietUninstallRestores(const testing_support::MachineSnapshot& before,
                                       const std::vector<std::wstring>& pendingBefore) const;
 
     std::wstring temp_;

@@ -80,13 +80,7 @@ TEST_F(Uninstall, RoundTripLeavesTheMachineAsItWas)
         for (int i = 0; i < c.installs; ++i)
             Install(dir);
         ExpectSnapshotSeesInstall(before, dir);
-
-        TracedRun run = RunQuietUninstallString();
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.allEnded);
-        EXPECT_FALSE(TracedItems(run, kTrace, L"removed").empty());
-        ExpectOnlyAllowedDifferences(before, pendingBefore);
-        ExpectNothingOfTheProductRegistered();
+        ExpectQuietUninstallRestores(before, pendingBefore);
     }
 }
 

@@ -15,7 +15,6 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
-#include "support/traced_run.h"
 #include "wizard_driver.h"
 
 namespace {
@@ -23,11 +22,6 @@ namespace {
 using namespace testing_support;
 using namespace round_trip;
 using namespace wizard_driver;
-
-constexpr int kCustomInstall = 2003;
-constexpr int kPathBox = 2006;
-constexpr int kInstall = 2008;
-constexpr DWORD kInstallTimeoutMs = 180000;
 
 class WizardRoundTrip : public MachineRoundTrip {
 protected:
@@ -41,12 +35,12 @@ protected:
         HWND main = WaitForMarked(wizard.Id(), kMainMarker);
         if (!main || !WaitOpaque(main))
             return false;
-        Click(main, kCustomInstall);
+        Click(main, kCustomInstallButton);
         HWND custom = WaitForWindowWithChild(wizard.Id(), kPathBox);
         if (!custom || !WaitOpaque(custom))
             return false;
         SetChildText(custom, kPathBox, dir);
-        Click(custom, kInstall);
+        Click(custom, kCustomPageInstall);
         return wizard.WaitForExit(kInstallTimeoutMs) == 0;
     }
 };
@@ -71,12 +65,7 @@ TEST_F(WizardRoundTrip, CustomInstallWithShortcutsAndRunValueLeavesTheMachineAsI
         EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + link + L" ")) << std::string(link.begin(), link.end());
     EXPECT_TRUE(AnyStartsWith(installed, L"+ value HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run\\"));
 
-    TracedRun run = RunQuietUninstallString();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.allEnded);
-    EXPECT_FALSE(TracedItems(run, kTrace, L"removed").empty());
-    ExpectOnlyAllowedDifferences(before, pendingBefore);
-    ExpectNothingOfTheProductRegistered();
+    ExpectQuietUninstallRestores(before, pendingBefore);
 }
 
 }  // namespace
