@@ -66,7 +66,7 @@ int UninstallerMain()
         return kExitFailed;
     }
     const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
-    std::wstring refusal = InstallDirRefusal(dir, MachineProtectedFolders());
+    std::wstring refusal = UninstallDirRefusal(dir, MachineProtectedFolders());
     if (refusal.empty() && IsLinkPath(dir))
         refusal = L"a link";
     if (!refusal.empty())
