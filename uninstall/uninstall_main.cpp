@@ -10,7 +10,7 @@
 #include "base/com.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
-#include "uninstall/message_dialog.h"
+#include "skin/common_dlg.h"
 #include "uninstall/protected_folders.h"
 #include "uninstall/self_copy.h"
 #include "uninstall/uninstall_run.h"
@@ -53,7 +53,7 @@ int Refuse(const std::wstring& why, bool silent)
 {
     Trace(L"refused " + why);
     if (!silent)
-        ShowUninstallMessage(kRefusedNotice, false);
+        skin::ShowMessage(kRefusedNotice);
     return kExitFailed;
 }
 
