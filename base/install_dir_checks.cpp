@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/cp936.h"
+#include "base/path_form.h"
 #include "base/slot.h"
 
 namespace {
@@ -57,16 +58,6 @@ bool HasVanishingComponent(const std::string& text)
     return false;
 }
 
-// "." or ".." (or any name of dots): Windows drops it or climbs to the
-// parent, so the install would land somewhere else than the text says.
-bool HasDotComponent(const std::string& dir)
-{
-    for (const std::string& name : Components(dir))
-        if (name.find('.') != std::string::npos && name.find_first_not_of(". ") == std::string::npos)
-            return true;
-    return false;
-}
-
 bool OnlySeparatorsFrom(const std::string& text, size_t start)
 {
     for (size_t i = start; i < text.size(); ++i)
@@ -75,48 +66,18 @@ bool OnlySeparatorsFrom(const std::string& text, size_t start)
     return true;
 }
 
-// "\\server\share" with at most trailing separators after it, or "\\server".
-bool IsShareRoot(const std::string& text)
+bool IsSystemFolder(const std::wstring& path, const InstallDirContext& context)
 {
-    std::vector<std::string> names = Components(text.substr(2));
-    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
-    return names.size() <= 2;
-}
-
-// The comparable form of a folder: '\\' separators, no doubled or trailing
-// ones, no trailing dots or spaces (Windows drops them), upper case.
-std::wstring Comparable(std::wstring path)
-{
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    std::wstring folded;
-    for (size_t i = 0; i < path.size(); ++i)
-        if (!(path[i] == L'\\' && i > 1 && path[i - 1] == L'\\'))
-            folded += path[i];
-    while (!folded.empty() && (folded.back() == L'\\' || folded.back() == L'.' || folded.back() == L' '))
-        folded.pop_back();
-    if (!folded.empty())
-        CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
-    return folded;
-}
-
-std::wstring ParentOf(const std::wstring& comparable)
-{
-    size_t last = comparable.rfind(L'\\');
-    return last == std::wstring::npos ? std::wstring() : comparable.substr(0, last);
-}
-
-bool IsSystemFolder(const std::string& dir, const InstallDirContext& context)
-{
-    std::wstring wanted = Comparable(Cp936ToWide(dir));
+    const std::wstring wanted = ComparablePath(path);
     auto matches = [&](const std::wstring& folder, const std::wstring& candidate) {
-        std::wstring comparable = Comparable(folder);
+        std::wstring comparable = ComparablePath(folder);
         return !comparable.empty() && comparable == candidate;
     };
     for (const std::wstring& folder : context.systemFolders)
         if (matches(folder, wanted))
             return true;
     for (const std::wstring& folder : context.profileParents)
-        if (matches(folder, wanted) || matches(folder, ParentOf(wanted)))
+        if (matches(folder, wanted) || matches(folder, ParentPath(wanted)))
             return true;
     return false;
 }
@@ -141,22 +102,23 @@ InstallDirRefusal CheckInstallDir(const std::string& text, const InstallDirConte
         return InstallDirRefusal::Empty;
     if (HasVanishingComponent(text))
         return InstallDirRefusal::VanishedComponent;
-    if (HasDotComponent(dir))
+    // The rest as Windows will read the text.
+    const std::wstring path = Cp936ToWide(dir);
+    const std::vector<std::wstring> steps = PathSteps(path);
+    if (std::any_of(steps.begin(), steps.end(), IsDotStep))
         return InstallDirRefusal::DotComponent;
-    if (HasDrive(dir)) {
-        if (dir.size() == 2 || OnlySeparatorsFrom(dir, 2))
+    if (HasDriveLetter(path)) {
+        if (IsDriveRoot(path))
             return InstallDirRefusal::DriveRoot;
-        if (!IsSeparatorAt(dir, 2))
+        if (!IsDrivePath(path))
             return InstallDirRefusal::NotAbsolute;  // "C:dir": relative to that drive's current directory
     } else {
-        bool share = dir.size() >= 2 && IsSeparatorAt(dir, 0) && IsSeparatorAt(dir, 1);
-        bool device = text.size() >= 4 && (text[2] == '?' || text[2] == '.') && IsSeparatorAt(text, 3);
-        if (!share || device)
+        if (!IsSharePath(path) || IsDevicePath(Cp936ToWide(text)))
             return InstallDirRefusal::NotAbsolute;
-        if (IsShareRoot(dir))
+        if (IsShareRoot(path))
             return InstallDirRefusal::ShareRoot;
     }
-    if (IsSystemFolder(dir, context))
+    if (IsSystemFolder(path, context))
         return InstallDirRefusal::SystemFolder;
     if (SlashFormLength(dir) + context.longestEntry > kMaxSlotText)
         return InstallDirRefusal::NoRoomForEntries;

@@ -5,10 +5,11 @@
 namespace {
 
 constexpr int kSystemFolderIds[] = {
-    CSIDL_WINDOWS,       CSIDL_SYSTEM,        CSIDL_SYSTEMX86,         CSIDL_PROGRAM_FILES,
-    CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
-    CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
-    CSIDL_APPDATA,       CSIDL_LOCAL_APPDATA, CSIDL_STARTMENU,         CSIDL_COMMON_STARTMENU,
+    CSIDL_SYSTEM,           CSIDL_SYSTEMX86,         CSIDL_PROGRAM_FILES,           CSIDL_PROGRAM_FILESX86,
+    CSIDL_PROGRAM_FILES_COMMON, CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_COMMON_APPDATA,   CSIDL_PROFILE,
+    CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL,          CSIDL_COMMON_DOCUMENTS,
+    CSIDL_APPDATA,          CSIDL_LOCAL_APPDATA,     CSIDL_STARTMENU,               CSIDL_COMMON_STARTMENU,
+    CSIDL_PROGRAMS,         CSIDL_COMMON_PROGRAMS,   CSIDL_STARTUP,                 CSIDL_COMMON_STARTUP,
 };
 
 // A 32-bit process sees the 32-bit Program Files through the shell; the
@@ -31,6 +32,13 @@ std::wstring VariableFolder(const wchar_t* name)
     return n > 0 && n < MAX_PATH ? std::wstring(value, n) : std::wstring();
 }
 
+std::wstring TempFolder()
+{
+    wchar_t path[MAX_PATH + 1] = L"";
+    DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
+}
+
 void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
 {
     if (!folder.empty())
@@ -39,16 +47,31 @@ void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
 
 }  // namespace
 
-InstallDirContext SystemFoldersContext()
+MachineFolders ThisMachinesFolders()
 {
-    InstallDirContext context;
+    MachineFolders folders;
+    wchar_t windows[MAX_PATH] = L"";
+    UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+        folders.windows = windows;
     for (int csidl : kSystemFolderIds)
-        AddFolder(context.systemFolders, ShellFolder(csidl));
+        AddFolder(folders.system, ShellFolder(csidl));
     for (const wchar_t* name : kFolderVariables)
-        AddFolder(context.systemFolders, VariableFolder(name));
+        AddFolder(folders.system, VariableFolder(name));
+    AddFolder(folders.system, TempFolder());
     std::wstring profile = ShellFolder(CSIDL_PROFILE);
     size_t last = profile.find_last_of(L"\\/");
     if (last != std::wstring::npos && last > 2)
-        context.profileParents.push_back(profile.substr(0, last));
+        folders.profileParent = profile.substr(0, last);
+    return folders;
+}
+
+InstallDirContext SystemFoldersContext()
+{
+    const MachineFolders folders = ThisMachinesFolders();
+    InstallDirContext context;
+    AddFolder(context.systemFolders, folders.windows);
+    context.systemFolders.insert(context.systemFolders.end(), folders.system.begin(), folders.system.end());
+    AddFolder(context.profileParents, folders.profileParent);
     return context;
 }

@@ -4,7 +4,7 @@
 #include "engine/usage_report.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
-#include "pages/common_dlg.h"
+#include "skin/common_dlg.h"
 #include "pages/page_texts.h"
 #include "pages/wizard_flow.h"
 
@@ -36,7 +36,7 @@ int RunGui(LPWSTR, int showCommand)
 {
     ResolveInstallDir(g_manifest.InstallDir);
     if (AnotherInstanceRuns()) {
-        pages::ShowMessage(pages::kAlreadyRunning);
+        skin::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }
     // Sent before the main page opens, but not waited for: the report tool's

@@ -9,7 +9,7 @@
 #include "engine/free_space.h"
 #include "engine/usage_report.h"
 #include "manifest/install_dir_context.h"
-#include "pages/common_dlg.h"
+#include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
@@ -229,7 +229,7 @@ void FirstMainDlg::QuickInstall()
     if (RunningClientGuardClosing())
         EndWizardProcess();
     if (!AgreementAccepted()) {
-        ShowMessage(kAgreementNotAccepted);
+        skin::ShowMessage(kAgreementNotAccepted);
         return;
     }
     const std::string dir = CurrentInstallDir();
@@ -237,11 +237,11 @@ void FirstMainDlg::QuickInstall()
     // The command line's directory checks come before anything is created.
     const bool safe = CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None;
     if (dir.empty() || !safe || !CreateParentDirectories(wide.c_str())) {
-        ShowMessage(kMainDirMissing);
+        skin::ShowMessage(kMainDirMissing);
         return;
     }
     if (FreeMegabytes(wide.c_str()) < kRequiredMegabytes) {
-        ShowMessage(kMainNoSpace);
+        skin::ShowMessage(kMainNoSpace);
         return;
     }
     SendUsageReport(g_manifest.QuickInstallReport);
@@ -268,7 +268,7 @@ void FirstMainDlg::QuitConfirmation()
 void FirstMainDlg::CustomInstall()
 {
     if (!AgreementAccepted()) {
-        ShowMessage(kAgreementNotAccepted);
+        skin::ShowMessage(kAgreementNotAccepted);
         return;
     }
     SetRunAtStartup(true);  // the custom page sets it from its own box before installing

@@ -5,7 +5,7 @@
 #include "base/scoped_handle.h"
 #include "engine/usage_report.h"
 #include "manifest/install_manifest.h"
-#include "pages/common_dlg.h"
+#include "skin/common_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
 #include "system/running_client.h"
@@ -43,7 +43,7 @@ bool RunningClientGuardClosing()
     HWND client = FindMarkedTopLevel(kClientMainMarker);
     if (!client)
         return false;
-    if (ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
+    if (skin::ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
         AskToClose(client);
         if (HWND inner = FindMarkedPair(kClientMainMarker, kClientInnerMarker))
             AskToClose(inner);
@@ -58,7 +58,7 @@ bool RunningClientGuardTerminating()
 {
     if (!FindMarkedTopLevel(kClientMainMarker))
         return false;
-    if (ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
+    if (skin::ShowMessage(kClientRunning, MB_YESNO) == IDYES) {
         TerminateFirstClientProcess();
         return false;
     }

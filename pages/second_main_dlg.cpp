@@ -9,7 +9,7 @@
 #include "engine/free_space.h"
 #include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
-#include "pages/common_dlg.h"
+#include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
@@ -185,7 +185,7 @@ bool SecondMainDlg::ReadPathBox(std::wstring& typed, std::string& dir)
         return true;
     // Longer than the slot: never cut (a cut path names another folder).
     ShowInstallDirInBox();
-    ShowMessage(kCustomDirMissing);
+    skin::ShowMessage(kCustomDirMissing);
     return false;
 }
 
@@ -193,7 +193,7 @@ bool SecondMainDlg::OverwriteAccepted(const std::wstring& typed)
 {
     if (!PathFileExistsW(typed.c_str()))
         return true;
-    return ShowMessage(kFolderExists, MB_YESNO) != IDNO;
+    return skin::ShowMessage(kFolderExists, MB_YESNO) != IDNO;
 }
 
 // The checks of the command line come before anything is created: a drive
@@ -228,15 +228,15 @@ void SecondMainDlg::InstallByButton()
     if (!BeginAttempt(TrimTrailingBackslashForButton, typed, dir))
         return;
     if (IllegalPathCharacters(dir)) {
-        ShowMessage(kButtonIllegalCharacters);
+        skin::ShowMessage(kButtonIllegalCharacters);
         return;
     }
     if (!DirectoryCreatable(typed, dir)) {
-        ShowMessage(kCustomDirMissing);
+        skin::ShowMessage(kCustomDirMissing);
         return;
     }
     if (FreeMegabytes(typed.c_str()) < kRequiredMegabytes) {
-        ShowMessage(kButtonNoSpace);
+        skin::ShowMessage(kButtonNoSpace);
         return;
     }
     Accept();
@@ -250,15 +250,15 @@ void SecondMainDlg::InstallByEnter()
     if (!BeginAttempt(TrimTrailingBackslashForEnter, typed, dir))
         return;
     if (!DirectoryCreatable(typed, dir)) {
-        ShowMessage(kCustomDirMissing);
+        skin::ShowMessage(kCustomDirMissing);
         return;
     }
     if (IllegalPathCharacters(dir)) {
-        ShowMessage(kEnterIllegalCharacters);
+        skin::ShowMessage(kEnterIllegalCharacters);
         return;
     }
     if (FreeMegabytes(typed.c_str()) < kRequiredMegabytes) {
-        ShowMessage(kEnterNoSpace);
+        skin::ShowMessage(kEnterNoSpace);
         return;
     }
     Accept();
@@ -287,7 +287,7 @@ void SecondMainDlg::BrowseForFolder()
             if (picked)
                 StoreInstallDir(*picked);
             else
-                ShowMessage(kCustomDirMissing);  // too long to hold: InstallDir stays as it was
+                skin::ShowMessage(kCustomDirMissing);  // too long to hold: InstallDir stays as it was
         }
         CoTaskMemFree(item);
     }

@@ -12,78 +12,39 @@ bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b)
            CSTR_EQUAL;
 }
 
-bool IsDriveRoot(const std::wstring& path)
-{
-    return path.size() == 3 && path[1] == L':' && path[2] == L'\\';
-}
-
-bool IsDrivePath(const std::wstring& path)
-{
-    return path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
-}
-
-// "\\\\server\\share" and nothing below it.
-bool IsShareRoot(const std::wstring& path)
-{
-    if (path.compare(0, 2, L"\\\\") != 0)
-        return false;
-    size_t serverEnd = path.find(L'\\', 2);
-    return serverEnd == std::wstring::npos || path.find(L'\\', serverEnd + 1) == std::wstring::npos;
-}
-
 }  // namespace
 
 bool HasDotOrEmptyStep(const std::wstring& path, size_t from)
 {
-    size_t start = from;
-    while (start <= path.size()) {
-        size_t end = path.find(L'\\', start);
-        std::wstring step = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (step.empty() || step == L"." || step == L"..")
+    for (const std::wstring& step : PathSteps(path.substr(std::min(from, path.size()))))
+        if (step.empty() || IsDotStep(step))
             return true;
-        if (end == std::wstring::npos)
-            return false;
-        start = end + 1;
-    }
     return false;
 }
 
-std::wstring NormalPath(const std::wstring& path)
-{
-    std::wstring normal = path;
-    std::replace(normal.begin(), normal.end(), L'/', L'\\');
-    while (normal.size() > 1 && normal.back() == L'\\' && !IsDriveRoot(normal))
-        normal.pop_back();
-    return normal;
-}
-
-bool IsSameOrInside(const std::wstring& path, const std::wstring& folder)
-{
-    if (folder.empty() || path.size() < folder.size() || !EqualIgnoringCase(path.substr(0, folder.size()), folder))
-        return false;
-    return path.size() == folder.size() || folder.back() == L'\\' || path[folder.size()] == L'\\';
-}
-
-std::wstring InstallDirRefusal(const std::wstring& dir, const std::vector<ProtectedFolder>& protectedFolders)
+std::wstring UninstallDirRefusal(const std::wstring& dir, const std::vector<ProtectedFolder>& protectedFolders)
 {
     const std::wstring path = NormalPath(dir);
-    if (path.compare(0, 4, L"\\\\?\\") == 0 || path.compare(0, 4, L"\\\\.\\") == 0)
+    if (IsDevicePath(path))
         return L"device or long-path form";
-    bool share = path.compare(0, 2, L"\\\\") == 0;
+    const bool share = IsSharePath(path);
     if (!share && !IsDrivePath(path))
         return L"not an absolute path";
-    if (IsDriveRoot(path) || (share && IsShareRoot(path)))
+    if (IsDriveRoot(path) || IsShareRoot(path))
         return L"drive or share root";
     if (HasDotOrEmptyStep(path, share ? 2 : 3))
-        return L"empty, \".\" or \"..\" step";
+        return L"empty or dot step";
     for (const ProtectedFolder& folder : protectedFolders) {
-        std::wstring guarded = NormalPath(folder.path);
+        const std::wstring guarded = NormalPath(folder.path);
         if (guarded.empty())
             continue;  // a folder the machine could not name protects nothing
         if (IsSameOrInside(guarded, path))
             return L"system folder " + guarded;
-        if (folder.withEverythingBelow && IsSameOrInside(path, guarded))
+        const bool inside = IsInside(path, guarded);
+        if (inside && folder.reach == ProtectedFolder::Reach::EverythingBelow)
             return L"inside system folder " + guarded;
+        if (inside && folder.reach == ProtectedFolder::Reach::FoldersInside && IsSamePath(ParentPath(path), guarded))
+            return L"folder directly inside system folder " + guarded;
     }
     return {};
 }
@@ -103,8 +64,6 @@ std::wstring RunValueProgram(const std::wstring& value)
 bool StartsProgramInside(const std::wstring& value, const std::wstring& installDir)
 {
     std::wstring program = NormalPath(RunValueProgram(value));
-    std::wstring dir = NormalPath(installDir);
     // A ".." step could climb out of the folder the text seems to be in.
-    return !HasDotOrEmptyStep(program, program.compare(0, 2, L"\\\\") == 0 ? 2 : 3) &&
-           IsSameOrInside(program, dir) && program.size() > dir.size();
+    return !HasDotOrEmptyStep(program, IsSharePath(program) ? 2 : 3) && IsInside(program, installDir);
 }

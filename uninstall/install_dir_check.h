@@ -1,31 +1,33 @@
 #pragma once
 // Which install directory an uninstall may work in, and which outside
-// entries point into it. Pure decisions over path texts; the folders of the
-// machine are passed in.
+// entries point into it. Pure decisions over path texts (read as
+// base/path_form.h reads them); the folders of the machine are passed in.
 #include <string>
 #include <vector>
 
-// The path with '/' turned into '\\' and trailing separators dropped (a
-// drive root keeps its "X:\\").
-std::wstring NormalPath(const std::wstring& path);
+#include "base/path_form.h"
 
-// Whether a step of the path (separated by '\\'), from the index on, is empty, "." or "..".
+// Whether a step of the path (separated by '\\'), from the index on, is
+// empty or a dot step ("." "..", or any name of dots and spaces).
 bool HasDotOrEmptyStep(const std::wstring& path, size_t from);
 
-// Whether path is folder itself or lies below it; letter case is ignored, as
-// Windows ignores it. Both in normal form.
-bool IsSameOrInside(const std::wstring& path, const std::wstring& folder);
-
 struct ProtectedFolder {
+    enum class Reach {
+        Itself,          // the folder and every folder holding it
+        FoldersInside,   // besides, each folder directly inside it (the profiles in "C:\\Users")
+        EverythingBelow  // besides, everything below it (the Windows folder)
+    };
     std::wstring path;
-    bool withEverythingBelow;  // the Windows folder: nothing below it either
+    Reach reach;
 };
 
 // Why the directory must not be uninstalled from, or "" when it may: not an
 // absolute path ("X:\\..." or "\\\\server\\share\\..."), a device or long-path
-// prefix, a "." or ".." step, a drive or share root, a protected folder or a
-// folder that holds one, or anything below a folder protected with everything below it.
-std::wstring InstallDirRefusal(const std::wstring& dir, const std::vector<ProtectedFolder>& protectedFolders);
+// prefix, an empty or dot step, a drive or share root, a protected folder or
+// a folder that holds one, a folder directly inside or anywhere below one
+// protected so far. Stricter than the installer's CheckInstallDir: an
+// uninstall removes, where an install only adds.
+std::wstring UninstallDirRefusal(const std::wstring& dir, const std::vector<ProtectedFolder>& protectedFolders);
 
 // The program a Run value starts: the text inside its leading double quotes,
 // or, unquoted, the text up to and including its first ".exe" (else the whole value).

@@ -1,7 +1,7 @@
 #pragma once
 // The folders of this machine that an uninstall never works in (see
-// InstallDirRefusal): Windows with everything below it, and the shell's
-// standard folders of the machine and the user, each with what holds it.
+// UninstallDirRefusal): Windows with everything below it, and the machine's
+// other system and shell folders (base/system_folders.h), each with what holds it.
 #include <vector>
 
 #include "uninstall/install_dir_check.h"

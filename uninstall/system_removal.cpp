@@ -131,8 +131,7 @@ void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& install
     const std::wstring dir = NormalPath(installDir);
     const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
     std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
-    DeleteOwnedKey(uninstallKey, location.empty() || (IsSameOrInside(location, dir) && location.size() == dir.size()),
-                   ledger);
+    DeleteOwnedKey(uninstallKey, location.empty() || IsSamePath(location, dir), ledger);
 
     std::wstring client = ReadMachineString(kVendorKey, L"path");
     DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramInside(client, dir), ledger);

@@ -10,7 +10,7 @@
 #include "base/com.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
-#include "uninstall/message_dialog.h"
+#include "skin/common_dlg.h"
 #include "uninstall/protected_folders.h"
 #include "uninstall/self_copy.h"
 #include "uninstall/uninstall_run.h"
@@ -53,7 +53,7 @@ int Refuse(const std::wstring& why, bool silent)
 {
     Trace(L"refused " + why);
     if (!silent)
-        ShowUninstallMessage(kRefusedNotice, false);
+        skin::ShowMessage(kRefusedNotice);
     return kExitFailed;
 }
 
@@ -66,7 +66,7 @@ int UninstallerMain()
         return kExitFailed;
     }
     const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
-    std::wstring refusal = InstallDirRefusal(dir, MachineProtectedFolders());
+    std::wstring refusal = UninstallDirRefusal(dir, MachineProtectedFolders());
     if (refusal.empty() && IsLinkPath(dir))
         refusal = L"a link";
     if (!refusal.empty())

@@ -8,7 +8,7 @@
 #include "system/uninstall_file_head.h"
 #include "uninstall/client_close.h"
 #include "uninstall/file_removal.h"
-#include "uninstall/message_dialog.h"
+#include "skin/common_dlg.h"
 #include "uninstall/removal_ledger.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/self_copy.h"
@@ -56,7 +56,7 @@ void RunProductUninstallSteps(const InstallManifest& m, const std::wstring& dir,
 
 bool Confirmed(const wchar_t* question, bool silent)
 {
-    return silent || ShowUninstallMessage(question, true) == IDYES;
+    return silent || skin::ShowMessage(question, MB_YESNO) == IDYES;
 }
 
 }  // namespace
@@ -106,6 +106,6 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
     int exitCode = ExitCodeFor(ledger.Outcome());
     ledger.Step(L"end " + std::to_wstring(exitCode));
     if (!silent)
-        ShowUninstallMessage(FinishNoticeText(exitCode, !ledger.Left().empty()).c_str(), false);
+        skin::ShowMessage(FinishNoticeText(exitCode, !ledger.Left().empty()).c_str());
     return exitCode;
 }

@@ -75,6 +75,7 @@ TEST(InstallDirCheck, RefusesCarelessAndHostileDirectories)
         {"C:\\Users\\\xD5\xC5\xC8\xFD\\Desktop", R::SystemFolder},  // 张三
         {"C:\\Users\\Public\\Desktop", R::SystemFolder},
         {"C:\\Windows.", R::SystemFolder},
+        {"C:\\Users.\\Bob", R::SystemFolder},  // Windows drops the dot ending "Users."
         {"C:\\Games\" /evil \"x", R::Quote},
         {"C:\\" + std::string(257, 'a'), R::TooLong},
         {"C:\\" + Repeat(you, 128), R::NoRoomForEntries},  // 259 bytes of which "...Tallyfen.exe" is a sibling

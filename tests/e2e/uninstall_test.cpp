@@ -14,6 +14,7 @@
 
 #include "installed_system.h"
 #include "machine_snapshot.h"
+#include "round_trip.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
@@ -23,12 +24,9 @@
 namespace {
 
 using namespace testing_support;
+using namespace round_trip;
 
 constexpr long kInstallerExitCode = 2;
-constexpr wchar_t kTools[] = L"C:\\zksealed";       // the test's own programs; not part of the machine
-constexpr wchar_t kFixtures[] = L"C:\\zkfixture";   // made by the runner: linked\data -> outside
-constexpr wchar_t kTrace[] = L"zelkor-uninstall";
-constexpr wchar_t kPendingKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 std::wstring Environment(const wchar_t* name)
 {
@@ -42,92 +40,13 @@ std::wstring ToolsUninstaller()
     return Environment(L"ZK_UNINSTALLER");
 }
 
-std::wstring TextOf(const RegistryValueBytes& value)
-{
-    std::wstring text(reinterpret_cast<const wchar_t*>(value.bytes.data()), value.bytes.size() / sizeof(wchar_t));
-    return text.substr(0, text.find(L'\0'));
-}
-
-std::wstring MachineText(const std::wstring& key, const std::wstring& name)
-{
-    for (const RegistryValueBytes& value : MachineValues(key))
-        if (value.name == name)
-            return TextOf(value);
-    return L"";
-}
-
 bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start)
-{
-    return text.size() >= start.size() &&
-           CompareStringOrdinal(text.c_str(), static_cast<int>(start.size()), start.c_str(),
-                                static_cast<int>(start.size()), TRUE) == CSTR_EQUAL;
-}
-
-bool AnyStartsWith(const std::vector<std::wstring>& items, const std::wstring& start)
-{
-    return std::any_of(items.begin(), items.end(), [&](const std::wstring& i) { return StartsWithIgnoringCase(i, start); });
-}
-
-// Entries of PendingFileRenameOperations: pairs of source and target ("" = delete).
-std::vector<std::wstring> PendingDeletions()
-{
-    std::vector<std::wstring> deletions;
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPendingKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return deletions;
-    std::vector<wchar_t> data(1 << 20);
-    DWORD size = static_cast<DWORD>(data.size() * sizeof(wchar_t)), type = 0;
-    LONG result = RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, &type,
-                                   reinterpret_cast<BYTE*>(data.data()), &size);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS)
-        return deletions;
-    std::vector<std::wstring> strings;
-    for (size_t at = 0; at < size / sizeof(wchar_t);) {
-        std::wstring s(&data[at]);
-        strings.push_back(s);
-        at += s.size() + 1;
-    }
-    for (size_t i = 0; i + 1 < strings.size(); i += 2)
-        if (strings[i + 1].empty() && !strings[i].empty())
-            deletions.push_back(strings[i].compare(0, 4, L"\\??\\") == 0 ? strings[i].substr(4) : strings[i]);
-    return deletions;
-}
-
-class Uninstall : public testing::Test {
+class Uninstall : public MachineRoundTrip {
 protected:
-    void SetUp() override
-    {
-        CreateDirectoryW(L"C:\\zktest", nullptr);
-        // What every Windows desktop has before any install, and a fresh Wine
-        // prefix makes only when first asked: the shell's folders, the 32-bit
-        // view's Run and Uninstall keys, and the desktop with its display
-        // settings (written when the first window appears).
-        ProductShortcutPaths();
-        CreateMachineKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
-        CreateMachineKey(kRunKey);
-        DestroyWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-        Sleep(1000);
-        temp_ = ShellFolderOfTemp();
-    }
-
-    static std::wstring ShellFolderOfTemp()
-    {
-        wchar_t path[MAX_PATH];
-        DWORD n = GetTempPathW(MAX_PATH, path);
-        std::wstring temp(path, n);
-        if (!temp.empty() && temp.back() == L'\\')
-            temp.pop_back();
-        wchar_t full[MAX_PATH];
-        DWORD m = GetLongPathNameW(temp.c_str(), full, MAX_PATH);
-        return m > 0 && m < MAX_PATH ? full : temp;
-    }
-
     // A silent install with shortcuts; the Run value as a custom install with
     // "start at log-on" writes it (silent installs leave it out).
     static void Install(const std::wstring& dir, bool launchClient = false)
@@ -139,61 +58,10 @@ protected:
         ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
     }
 
-    // Exactly the command line the uninstall entry gives management tools.
-    static TracedRun RunQuietUninstallString()
-    {
-        std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
-        EXPECT_FALSE(quiet.empty());
-        TracedRun run = RunTraced(quiet);
-        EXPECT_EQ(run.startError, 0u) << std::string(quiet.begin(), quiet.end());
-        return run;
-    }
-
     static TracedRun RunToolsUninstaller(const std::wstring& arguments)
     {
         return RunTraced(L"\"" + ToolsUninstaller() + L"\" " + arguments);
     }
-
-    static void ExpectNothingOfTheProductRegistered()
-    {
-        EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName)));
-        EXPECT_FALSE(MachineKeyExists(kVendorKey));
-        EXPECT_FALSE(MachineKeyExists(L"SOFTWARE\\dorvi"));
-        EXPECT_EQ(MachineText(kRunKey, L"zelkor"), L"");
-        ProductShortcuts links = ProductShortcutPaths();
-        for (const std::wstring& link : {links.startMenuGroup, links.quickLaunch, links.pinned, links.desktop})
-            EXPECT_FALSE(FileExists(link) || DirectoryExists(link)) << link;
-    }
-
-    // A difference the round trip allows: install.log, and the temporary
-    // copies (report tool "Ver...", uninstaller "Uni...") with their
-    // pending-deletion entries.
-    bool Allowed(const std::wstring& difference) const
-    {
-        if (StartsWithIgnoringCase(difference.substr(1), L" file C:\\Windows\\install.log "))
-            return true;
-        if (difference.find(L"Session Manager\\") != std::wstring::npos &&
-            difference.find(L"PendingFileRenameOperations") != std::wstring::npos)
-            return true;
-        for (const wchar_t* prefix : {L"\\Ver", L"\\Uni"})
-            for (const wchar_t* kind : {L"+ file ", L"+ folder "})
-                if (StartsWithIgnoringCase(difference, kind + temp_ + prefix))
-                    return true;
-        return false;
-    }
-
-    // The pending deletions name exactly the copies the allowed differences list.
-    void ExpectPendingDeletionsAreTemporaryCopies(const std::vector<std::wstring>& before) const
-    {
-        for (const std::wstring& path : PendingDeletions()) {
-            if (Contains(before, path))
-                continue;
-            bool copy = StartsWithIgnoringCase(path, temp_ + L"\\Ver") || StartsWithIgnoringCase(path, temp_ + L"\\Uni");
-            EXPECT_TRUE(copy) << "pending deletion of " << std::string(path.begin(), path.end());
-        }
-    }
-
-    std::wstring temp_;
 };
 
 TEST_F(Uninstall, RoundTripLeavesTheMachineAsItWas)
@@ -206,30 +74,13 @@ TEST_F(Uninstall, RoundTripLeavesTheMachineAsItWas)
         SCOPED_TRACE(c.what);
         StandInLog standIns(std::wstring(kTools) + L"\\standins-roundtrip.log");
         const std::wstring dir = L"C:\\zktest\\round trip " + std::to_wstring(c.installs) + L" \u6e38\u620f";
-        const std::vector<std::wstring> skip = {kTools, kFixtures};
         const std::vector<std::wstring> pendingBefore = PendingDeletions();
-        const MachineSnapshot before = TakeMachineSnapshot(skip);
+        const MachineSnapshot before = Snapshot();
 
         for (int i = 0; i < c.installs; ++i)
             Install(dir);
-        // The snapshot sees the install: the comparison below can fail.
-        std::vector<std::wstring> installed = SnapshotDifferences(before, TakeMachineSnapshot(skip));
-        EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + dir + L"\\zelkor.exe "));
-        EXPECT_TRUE(AnyStartsWith(installed, L"+ key HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"));
-
-        TracedRun run = RunQuietUninstallString();
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.allEnded);
-        EXPECT_FALSE(TracedItems(run, kTrace, L"removed").empty());
-
-        std::vector<std::wstring> left;
-        for (const std::wstring& difference : SnapshotDifferences(before, TakeMachineSnapshot(skip)))
-            if (!Allowed(difference))
-                left.push_back(difference);
-        for (const std::wstring& difference : left)
-            ADD_FAILURE() << "left behind: " << std::string(difference.begin(), difference.end());
-        ExpectPendingDeletionsAreTemporaryCopies(pendingBefore);
-        ExpectNothingOfTheProductRegistered();
+        ExpectSnapshotSeesInstall(before, dir);
+        ExpectQuietUninstallRestores(before, pendingBefore);
     }
 }
 

@@ -14,6 +14,12 @@ constexpr UINT kListen = 11224;
 constexpr UINT kProgress = 11226;
 constexpr wchar_t kMainMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
 constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+// The main page's custom-install button; the custom page's path box and install button.
+constexpr int kCustomInstallButton = 2003;
+constexpr int kPathBox = 2006;
+constexpr int kCustomPageInstall = 2008;
+// A whole install under Wine, with the machine's other work.
+constexpr DWORD kInstallTimeoutMs = 180000;
 
 // The installer started without switches; ended by force when still running at the end.
 class Wizard {

@@ -27,8 +27,6 @@ using namespace testing_support;
 using namespace wizard_driver;
 using namespace page_pixels;
 
-constexpr int kPathBox = 2006;
-constexpr DWORD kInstallTimeoutMs = 180000;
 
 // The messages as the user reads them.
 const std::wstring kDirMissingCustom = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u91cd\u65b0\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";

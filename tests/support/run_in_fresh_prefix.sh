@@ -4,14 +4,23 @@
 # that each run starts from the same machine. For the uninstaller's tests it
 # adds a link Wine cannot make from inside: C:\zkfixture\linked\data leads to
 # C:\zkfixture\outside.
-#   run_in_fresh_prefix.sh TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
+#   run_in_fresh_prefix.sh [--display STATE_DIR] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
+# With --display the prefix's windows go to the X display the xvfb fixture
+# started (its STATE_DIR), for programs that have to be driven windowed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+mode=
+if [ "$1" = --display ]; then
+    DISPLAY=$(cat "$2/display")
+    export DISPLAY
+    mode=--display
+    shift 2
+fi
 template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
 
-sh "$here/sealed_prefix.sh" make "$template"
+sh "$here/sealed_prefix.sh" make "$template" $mode
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 rm -rf "$prefix"
 cp -a "$template" "$prefix"

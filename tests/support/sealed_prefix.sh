@@ -4,7 +4,7 @@
 # profile's Desktop, Documents... are links to the host's home: a careless
 # install there could delete the host's folders. This prefix has no drive but
 # C:, plain profile folders, and runs its programs from C: with C: current.
-#   sealed_prefix.sh make PREFIX
+#   sealed_prefix.sh make PREFIX [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
 # run copies the installer, the test program and the further files into
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
@@ -40,7 +40,7 @@ sealed() {
 
 case $action in
 make)
-    sh "$scripts/make-wine-prefix.sh" "$prefix"
+    sh "$scripts/make-wine-prefix.sh" "$prefix" ${3:-}
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
     seal
     sealed

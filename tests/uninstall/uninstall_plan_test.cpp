@@ -15,7 +15,11 @@
 
 #include "engine/uninstall_data.h"
 #include "manifest/install_manifest.h"
+#include "base/cp936.h"
+#include "base/install_dir_checks.h"
+#include "base/system_folders.h"
 #include "uninstall/install_dir_check.h"
+#include "uninstall/protected_folders.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"
 #include "uninstall/uninstall_run.h"
@@ -93,14 +97,16 @@ TEST(RemovalPlan, FoldersComeDeepestFirstEachOnce)
                 << folders[i] << " comes before its subfolder " << folders[j];
 }
 
+using Reach = ProtectedFolder::Reach;
 const std::vector<ProtectedFolder> kMachine = {
-    {L"C:\\Windows", true},
-    {L"C:\\Program Files", false},
-    {L"C:\\Program Files (x86)", false},
-    {L"C:\\Users\\cafe", false},
-    {L"C:\\Users\\Public\\Desktop", false},
-    {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\", false},
-    {L"", false},  // a folder the shell could not name
+    {L"C:\\Windows", Reach::EverythingBelow},
+    {L"C:\\Program Files", Reach::Itself},
+    {L"C:\\Program Files (x86)", Reach::Itself},
+    {L"C:\\Users", Reach::FoldersInside},
+    {L"C:\\Users\\cafe", Reach::Itself},
+    {L"C:\\Users\\Public\\Desktop", Reach::Itself},
+    {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\", Reach::Itself},
+    {L"", Reach::EverythingBelow},  // a folder the shell could not name
 };
 
 // Each refused directory sits beside one that is accepted, so the rule that
@@ -137,12 +143,46 @@ TEST(InstallDirCheck, RefusesRootsSystemFoldersAndWhatHoldsThem)
         {L"C:\\Users", true},
         {L"C:\\Users\\cafe", true},
         {L"C:\\Users\\cafe\\Games", false},
+        {L"C:\\Users\\other", true},  // another user's profile
+        {L"C:\\Users\\other\\Games", false},
         {L"C:\\Users\\Public", true},
         {L"C:\\Users\\cafe\\AppData\\Local\\Temp", true},
         {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\zelkor", false},
+        // Windows drops a single dot ending a step and the dots and spaces ending the path.
+        {L"C:\\Windows.", true},
+        {L"C:\\Windows. ", true},
+        {L"C:\\Windows.\\zelkor", true},
+        {L"C:\\Program Files.", true},
+        {L"C:\\Games.\\zelkor", false},
+        // Names of dots and spaces: dropped, or climbing to the parent.
+        {L"C:\\Games\\...\\zelkor", true},
+        {L"C:\\Games\\. .\\zelkor", true},
+        {L"C:\\Games\\.zelkor", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!InstallDirRefusal(c.dir, kMachine).empty(), c.refused) << c.dir;
+        EXPECT_EQ(!UninstallDirRefusal(c.dir, kMachine).empty(), c.refused) << c.dir;
+}
+
+// The uninstaller is the stricter of the two: wherever the installer
+// refuses a system folder, the uninstaller refuses it too, and everything
+// below Windows besides. Both take this machine's folders from one list.
+TEST(InstallDirCheck, RefusesEveryFolderTheInstallerRefusesAndAllBelowWindows)
+{
+    const InstallDirContext installer = SystemFoldersContext();
+    const std::vector<ProtectedFolder> machine = MachineProtectedFolders();
+    ASSERT_GT(installer.systemFolders.size(), 10u);
+    for (const std::wstring& folder : installer.systemFolders) {
+        EXPECT_EQ(CheckInstallDir(WideToCp936(folder), installer), InstallDirRefusal::SystemFolder) << folder;
+        EXPECT_FALSE(UninstallDirRefusal(folder, machine).empty()) << folder;
+    }
+    for (const std::wstring& parent : installer.profileParents)
+        EXPECT_FALSE(UninstallDirRefusal(parent + L"\\someone", machine).empty()) << parent;
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring below = std::wstring(windows) + L"\\zelkor";
+    EXPECT_EQ(CheckInstallDir(WideToCp936(below), installer), InstallDirRefusal::None);  // the installer allows it
+    EXPECT_FALSE(UninstallDirRefusal(below, machine).empty());
+    EXPECT_TRUE(UninstallDirRefusal(L"C:\\zktest\\zelkor", machine).empty());
 }
 
 TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
@@ -160,6 +200,8 @@ TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
         {L"\"C:\\Games\\zelkor2\\zelkor.exe\"", false},
         {L"\"C:\\Games\\zelko\\zelkor.exe\"", false},
         {L"\"C:\\Games\\zelkor\\..\\other\\zelkor.exe\"", false},
+        {L"\"C:\\Games\\zelkor.\\zelkor.exe\"", true},  // Windows reads "zelkor." as "zelkor"
+        {L"\"C:\\Games\\zelkor.\"", false},
         {L"\"C:\\Games\\zelkor\"", false},
         {L"\"D:\\zelkor\\zelkor.exe\"", false},
         {L"zelkor.exe", false},
