@@ -80,9 +80,9 @@ const std::wstring& LinkGuard::RootFinal()
 bool LinkGuard::LinkBelow(const std::wstring& relative)
 {
     const std::wstring base = root_ + L"\\";
-    std::wstring walked;        // the existing part of relative, '\\' separated
-    bool walkedChecked = true;  // every name of walked is a folder checked before
-    bool walkedIsFolder = false;  // a name below walked was looked for
+    std::wstring walked;                      // the existing part of relative, '\\' separated
+    std::vector<std::wstring> foldersWalked;  // the folders of walked not checked before
+    bool walkedChecked = true;                // every name of walked is a folder checked before
     size_t start = 0;
     while (start < relative.size()) {
         size_t end = relative.find_first_of(L"\\/", start);
@@ -95,31 +95,22 @@ bool LinkGuard::LinkBelow(const std::wstring& relative)
             continue;
         }
         DWORD attributes = GetFileAttributesW((base + next).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            walkedIsFolder = !walked.empty();
+        if (attributes == INVALID_FILE_ATTRIBUTES)
             break;  // missing: nothing further down exists either
-        }
         if (HasLinkAttribute(attributes))
             return true;
         walked = next;
         walkedChecked = false;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            foldersWalked.push_back(walked);
     }
     if (walkedChecked)
         return false;
     if (!LeadsWhereItsNamesSay(RootFinal(), root_, walked))
         return true;
-    RememberFolders(walked, walkedIsFolder);
+    // Every folder on the way now known to lead where its names say.
+    checkedFolders_.insert(foldersWalked.begin(), foldersWalked.end());
     return false;
-}
-
-// Every folder on the way to walked, and walked itself when it is one, now
-// known to lead where its names say.
-void LinkGuard::RememberFolders(const std::wstring& walked, bool walkedIsFolder)
-{
-    for (size_t i = walked.find(L'\\'); i != std::wstring::npos; i = walked.find(L'\\', i + 1))
-        checkedFolders_.insert(walked.substr(0, i));
-    if (walkedIsFolder)
-        checkedFolders_.insert(walked);
 }
 
 bool IsLinkItself(const std::wstring& path)
@@ -137,7 +128,16 @@ bool IsLinkItself(const std::wstring& path)
     return !LeadsWhereItsNamesSay(FinalPath(folder), folder, plain.substr(last + 1));
 }
 
-DWORD ReplacingDisposition(const wchar_t* path)
+HANDLE CreateReplacingFile(const wchar_t* path, DWORD share)
 {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? CREATE_ALWAYS : CREATE_NEW;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        return file;
+    // Something has the name: a dangling link (it exists, yet no attributes
+    // can be read through it) or a link is left alone.
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES || IsLinkItself(path)) {
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }

@@ -30,7 +30,6 @@ public:
 
 private:
     const std::wstring& RootFinal();
-    void RememberFolders(const std::wstring& walked, bool walkedIsFolder);
 
     std::wstring root_;
     std::wstring rootFinal_;
@@ -42,7 +41,10 @@ private:
 // another place than its folder and its name say. False when it does not exist.
 bool IsLinkItself(const std::wstring& path);
 
-// How to create a file that replaces whatever has its name: CREATE_ALWAYS
-// when something does, else CREATE_NEW, so that a missing file is made where
-// its name says and never as the target of a dangling link.
-DWORD ReplacingDisposition(const wchar_t* path);
+// Creates a file for writing (with the sharing given) that replaces the plain
+// file of its name, never writing through a link: a missing name is made new,
+// where its name says (a dangling link refuses that too), and only a name
+// that exists is looked at, and replaced when it is no link. For a name that
+// does not exist yet, the common case, that is one call to the system. A link
+// gives INVALID_HANDLE_VALUE with ERROR_CANT_ACCESS_FILE.
+HANDLE CreateReplacingFile(const wchar_t* path, DWORD share);

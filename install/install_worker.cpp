@@ -118,7 +118,8 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
             failed.push_back(name);
             continue;
         }
-        if (links.LinkBelow(Cp936ToWide(name))) {
+        // The folders on the way here; the writer itself refuses a link in the file's own place.
+        if (links.LinkBelow(Cp936ToWide(ParentOf(name)))) {
             TraceSkip("payload: a link in the way, skipped", name);
             failed.push_back(name);
             continue;
@@ -126,7 +127,11 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
         std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
         if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
-            TraceFailure(L"payload", wide, GetLastError());  // the file keeps its old content, or stays missing
+            DWORD error = GetLastError();
+            if (error == ERROR_CANT_ACCESS_FILE)
+                TraceSkip("payload: a link in the way, skipped", name);
+            else
+                TraceFailure(L"payload", wide, error);  // the file keeps its old content, or stays missing
             failed.push_back(name);
         }
     }
