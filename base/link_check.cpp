@@ -51,10 +51,10 @@ bool SameText(const std::wstring& a, const std::wstring& b)
            CSTR_EQUAL;
 }
 
-// Whether opening root\walked reaches the place its names say, seen from root.
-bool LeadsWhereItsNamesSay(const std::wstring& root, const std::wstring& walked)
+// Whether opening root\\walked reaches the place its names say, given where
+// the root itself leads.
+bool LeadsWhereItsNamesSay(const std::wstring& rootFinal, const std::wstring& root, const std::wstring& walked)
 {
-    std::wstring rootFinal = FinalPath(root);
     std::wstring final = FinalPath(WithoutTrailingSeparators(root) + L"\\" + walked);
     return !rootFinal.empty() && !final.empty() && SameText(final, rootFinal + L"\\" + walked);
 }
@@ -63,23 +63,54 @@ bool LeadsWhereItsNamesSay(const std::wstring& root, const std::wstring& walked)
 
 bool LinkBelow(const std::wstring& root, const std::wstring& relative)
 {
-    const std::wstring base = WithoutTrailingSeparators(root) + L"\\";
-    std::wstring walked;  // the existing part of relative, '\\' separated
+    return LinkGuard(root).LinkBelow(relative);
+}
+
+LinkGuard::LinkGuard(const std::wstring& root) : root_(WithoutTrailingSeparators(root)) {}
+
+const std::wstring& LinkGuard::RootFinal()
+{
+    if (!rootLookedUp_) {
+        rootFinal_ = FinalPath(root_);
+        rootLookedUp_ = true;
+    }
+    return rootFinal_;
+}
+
+bool LinkGuard::LinkBelow(const std::wstring& relative)
+{
+    const std::wstring base = root_ + L"\\";
+    std::wstring walked;                      // the existing part of relative, '\\' separated
+    std::vector<std::wstring> foldersWalked;  // the folders of walked not checked before
+    bool walkedChecked = true;                // every name of walked is a folder checked before
     size_t start = 0;
     while (start < relative.size()) {
         size_t end = relative.find_first_of(L"\\/", start);
         if (end == std::wstring::npos)
             end = relative.size();
         std::wstring next = walked + (walked.empty() ? L"" : L"\\") + relative.substr(start, end - start);
+        start = end + 1;
+        if (walkedChecked && checkedFolders_.count(next)) {
+            walked = next;
+            continue;
+        }
         DWORD attributes = GetFileAttributesW((base + next).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             break;  // missing: nothing further down exists either
         if (HasLinkAttribute(attributes))
             return true;
         walked = next;
-        start = end + 1;
+        walkedChecked = false;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            foldersWalked.push_back(walked);
     }
-    return !walked.empty() && !LeadsWhereItsNamesSay(root, walked);
+    if (walkedChecked)
+        return false;
+    if (!LeadsWhereItsNamesSay(RootFinal(), root_, walked))
+        return true;
+    // Every folder on the way now known to lead where its names say.
+    checkedFolders_.insert(foldersWalked.begin(), foldersWalked.end());
+    return false;
 }
 
 bool IsLinkItself(const std::wstring& path)
@@ -93,10 +124,20 @@ bool IsLinkItself(const std::wstring& path)
     size_t last = plain.find_last_of(L"\\/");
     if (last == std::wstring::npos)
         return false;  // no folder to compare with: a name in the current directory
-    return !LeadsWhereItsNamesSay(plain.substr(0, last), plain.substr(last + 1));
+    std::wstring folder = plain.substr(0, last);
+    return !LeadsWhereItsNamesSay(FinalPath(folder), folder, plain.substr(last + 1));
 }
 
-DWORD ReplacingDisposition(const wchar_t* path)
+HANDLE CreateReplacingFile(const wchar_t* path, DWORD share)
 {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? CREATE_ALWAYS : CREATE_NEW;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        return file;
+    // Something has the name: a dangling link (it exists, yet no attributes
+    // can be read through it) or a link is left alone.
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES || IsLinkItself(path)) {
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }

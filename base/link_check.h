@@ -9,6 +9,7 @@
 // system reaches through it is the target's.
 #include <windows.h>
 
+#include <set>
 #include <string>
 
 // True when a folder or file on the way from root down to root\relative
@@ -17,11 +18,33 @@
 // no link.
 bool LinkBelow(const std::wstring& root, const std::wstring& relative);
 
+// The same question for many names below one root in a row (one extraction):
+// where the root leads is looked up once, and a folder found to lead where its
+// names say is not looked at again for every name below it. Opening a file to
+// see where it leads costs several round trips to the system; asked once per
+// file, the look-ups took longer than the writes.
+class LinkGuard {
+public:
+    explicit LinkGuard(const std::wstring& root);
+    bool LinkBelow(const std::wstring& relative);
+
+private:
+    const std::wstring& RootFinal();
+
+    std::wstring root_;
+    std::wstring rootFinal_;
+    bool rootLookedUp_ = false;
+    std::set<std::wstring> checkedFolders_;  // '\\' separated, below root
+};
+
 // True when the existing file or folder is itself a link: opening it reaches
 // another place than its folder and its name say. False when it does not exist.
 bool IsLinkItself(const std::wstring& path);
 
-// How to create a file that replaces whatever has its name: CREATE_ALWAYS
-// when something does, else CREATE_NEW, so that a missing file is made where
-// its name says and never as the target of a dangling link.
-DWORD ReplacingDisposition(const wchar_t* path);
+// Creates a file for writing (with the sharing given) that replaces the plain
+// file of its name, never writing through a link: a missing name is made new,
+// where its name says (a dangling link refuses that too), and only a name
+// that exists is looked at, and replaced when it is no link. For a name that
+// does not exist yet, the common case, that is one call to the system. A link
+// gives INVALID_HANDLE_VALUE with ERROR_CANT_ACCESS_FILE.
+HANDLE CreateReplacingFile(const wchar_t* path, DWORD share);

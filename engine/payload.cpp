@@ -7,9 +7,7 @@ namespace {
 
 HANDLE CreateTarget(const wchar_t* targetPath)
 {
-    // No sharing while it is written; an existing file is replaced.
-    return CreateFileW(targetPath, GENERIC_WRITE, 0, nullptr, ReplacingDisposition(targetPath), FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateReplacingFile(targetPath, 0);  // no sharing while it is written
 }
 
 }  // namespace

@@ -6,5 +6,6 @@
 // from the module's mapped image (no copy in memory). True when written, or
 // when the resource does not exist (the file is then left empty); false when
 // the target cannot be opened or written. A target that another program holds
-// open without sharing keeps its old content.
+// open without sharing keeps its old content; one that is a link is left
+// alone (false, with ERROR_CANT_ACCESS_FILE).
 bool PayloadWriter(WORD resourceId, const wchar_t* resourceType, const wchar_t* targetPath);

@@ -27,8 +27,7 @@ std::string Field(const char* text, size_t bytes)
 // Opens uninstall.dat afresh and writes the record; false when it cannot be opened.
 bool WriteRecordFile(const std::wstring& path, const std::string& record, InstallLog& log)
 {
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  ReplacingDisposition(path.c_str()), FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateReplacingFile(path.c_str(), FILE_SHARE_READ | FILE_SHARE_WRITE));
     DWORD openError = GetLastError();
     log.Write(WideToCp936(path) + "\n");
     if (!file.valid()) {

@@ -15,6 +15,8 @@
 #include "install/install_worker.h"
 #include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
+#include "pages/wizard_flow.h"
+#include "skin/skin_image.h"
 #include "winfx/app_module.h"
 
 namespace {
@@ -87,6 +89,8 @@ void InitCommonControlClasses()
 
 void RunGuiMode(HINSTANCE instance, LPWSTR commandLine, int showCommand)
 {
+    // Decoded on a second thread while this one starts COM and the common controls.
+    skin::PrefetchSkinImages(instance, pages::MainPageImages());
     CoInitialize(nullptr);
     // Kept as the installer always made it: an old window-library start-up call for Windows 9x, harmless now.
     DefWindowProcW(nullptr, 0, 0, 0);

@@ -30,6 +30,22 @@ DWORD WINAPI SendStartReport(LPVOID)
     return 0;
 }
 
+bool g_startReportSent = false;  // main thread only
+
+// The start report goes out once the main page is on screen, not before it:
+// copying and starting the report tool beside the page's first paint took
+// the processor and the system from it, and the page came up later. Not
+// waited for either: the tool's start and wait would hold the page back.
+void SendStartReportInBackground()
+{
+    g_startReportSent = true;
+    HANDLE report = CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr);
+    if (report)
+        CloseHandle(report);
+    else
+        SendStartReport(nullptr);
+}
+
 }  // namespace
 
 int RunGui(LPWSTR, int showCommand)
@@ -39,12 +55,8 @@ int RunGui(LPWSTR, int showCommand)
         skin::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }
-    // Sent before the main page opens, but not waited for: the report tool's
-    // start and its wait would hold the page back.
-    HANDLE report = CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr);
-    if (report)
-        CloseHandle(report);
-    else
-        SendStartReport(nullptr);
-    return pages::RunWizard(showCommand);
+    int exitCode = pages::RunWizard(showCommand, SendStartReportInBackground);
+    if (!g_startReportSent)
+        SendStartReport(nullptr);  // the page never came up: the start is reported all the same
+    return exitCode;
 }

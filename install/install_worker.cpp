@@ -100,10 +100,17 @@ void DeleteStaleFiles(const InstallManifest& m, const std::wstring& nativeInstal
     }
 }
 
+// What is left of a pause after work done inside it.
+DWORD PauseLeft(DWORD pause, ULONGLONG elapsed)
+{
+    return elapsed >= pause ? 0 : static_cast<DWORD>(pause - elapsed);
+}
+
 std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     std::vector<std::string> failed;
     DirectoryMaker directories;  // each directory is looked at once, not again for every file in it
+    LinkGuard links(nativeInstallDir);
     for (int i = 0; i < m.PayloadCount; ++i) {
         const char* name = m.PayloadNames[i];
         std::string path;
@@ -111,7 +118,8 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
             failed.push_back(name);
             continue;
         }
-        if (LinkBelow(nativeInstallDir, Cp936ToWide(name))) {
+        // The folders on the way here; the writer itself refuses a link in the file's own place.
+        if (links.LinkBelow(Cp936ToWide(ParentOf(name)))) {
             TraceSkip("payload: a link in the way, skipped", name);
             failed.push_back(name);
             continue;
@@ -119,7 +127,11 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
         std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
         if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
-            TraceFailure(L"payload", wide, GetLastError());  // the file keeps its old content, or stays missing
+            DWORD error = GetLastError();
+            if (error == ERROR_CANT_ACCESS_FILE)
+                TraceSkip("payload: a link in the way, skipped", name);
+            else
+                TraceFailure(L"payload", wide, error);  // the file keeps its old content, or stays missing
             failed.push_back(name);
         }
     }
@@ -178,7 +190,15 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
         TraceStep(L"stale-files: not a folder of this product, nothing deleted");
     }
     TraceStep(L"pause");
-    Sleep(kPauseAfterDeletions);
+    // One apartment for all the shell work of the install. It is set up
+    // inside the pause, which still lasts its full time, instead of after the
+    // payload, where setting it up (a window, the theme library) added to the
+    // install's time. Each link still brackets itself with its own
+    // initialisation, which now only counts up and down instead of building
+    // the apartment again every time. The thread leaves COM as it found it.
+    const ULONGLONG pauseStart = GetTickCount64();
+    ComApartment shellWork;
+    Sleep(PauseLeft(kPauseAfterDeletions, GetTickCount64() - pauseStart));
     TraceStep(L"payload");
     outcome.failedWrites = ExtractPayload(m, nativeInstallDir);
     outcome.wroteDirectory = FolderExists(nativeInstallDir);
@@ -200,23 +220,16 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
         WriteUninstallData(m, nativeInstallDir);
     }
     TraceStep(L"program-group");
-    {
-        // One apartment for all the shell work from here on: each link still
-        // brackets itself with its own initialisation, which now only counts
-        // up and down instead of building the apartment again every time.
-        // The thread leaves COM as it found it.
-        ComApartment shellWork;
-        ProgramGroupShortcuts(m);
-        TraceStep(L"registry");
-        RegisterUninstallEntry(m);
-        if (outcome.MayUse(kEncoderLibrary)) {
-            TraceStep(L"sub-sales-id");
-            SubSalesIdWriter(nativeInstallDir);
-        } else {
-            TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
-        }
-        ShortcutStep(m, allowShortcuts, outcome);
+    ProgramGroupShortcuts(m);
+    TraceStep(L"registry");
+    RegisterUninstallEntry(m);
+    if (outcome.MayUse(kEncoderLibrary)) {
+        TraceStep(L"sub-sales-id");
+        SubSalesIdWriter(nativeInstallDir);
+    } else {
+        TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
     }
+    ShortcutStep(m, allowShortcuts, outcome);
     TraceStep(L"done");
     return outcome;
 }

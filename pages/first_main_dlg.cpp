@@ -25,6 +25,7 @@
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
 #include "system/registry.h"
+#include "system/running_client.h"
 #include "winfx/app_module.h"
 #include "winfx/center_window.h"
 #include "base/scoped_lock.h"
@@ -89,7 +90,27 @@ DWORD WINAPI CustomPageThread(LPVOID mainPage)
 
 }  // namespace
 
-FirstMainDlg::FirstMainDlg() : Dialog(kTemplate) {}
+FirstMainDlg::FirstMainDlg(FirstAppearance onFirstAppearance)
+    : Dialog(kTemplate), onFirstAppearance_(onFirstAppearance)
+{
+}
+
+std::vector<WORD> MainPageImages()
+{
+    std::vector<WORD> ids = {skin::kPageBackground};
+    for (const ControlSpec& row : kControls)
+        if (row.imageId)
+            ids.push_back(row.imageId);
+    return ids;
+}
+
+void FirstMainDlg::Appeared()
+{
+    if (FirstAppearance run = onFirstAppearance_) {
+        onFirstAppearance_ = nullptr;
+        run();
+    }
+}
 
 bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
@@ -116,6 +137,8 @@ bool FirstMainDlg::PreTranslateMessage(MSG& message)
 
 LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
+    if (FindMarkedTopLevel(kClientMainMarker))
+        Appeared();  // its question comes before the page
     if (RunningClientGuardClosing())
         EndWizardProcess();
 
@@ -165,7 +188,10 @@ LRESULT FirstMainDlg::OnShowWindow(UINT, WPARAM wParam, LPARAM lParam, bool&)
 LRESULT FirstMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
 {
     HWND window = Handle();
-    if (!PageFadeTick(window, wParam, pageFade_))
+    bool ended = PageFadeTick(window, wParam, pageFade_);
+    if (wParam == TIMER_FADE_IN && pageFade_ > 1)
+        Appeared();  // the step just taken set an alpha above 0
+    if (!ended)
         return 0;
     if (wParam == TIMER_FADE_OUT_HIDE || wParam == TIMER_FADE_OUT_TO_CUSTOM)
         ShowWindow(window, SW_HIDE);
@@ -181,6 +207,7 @@ LRESULT FirstMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 
 LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 {
+    Appeared();
     if (wParam == 0)
         RunCommand(*this, kCommands, static_cast<UINT>(lParam));
     return 0;
@@ -188,6 +215,7 @@ LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 
 LRESULT FirstMainDlg::OnClose(UINT, WPARAM, LPARAM, bool&)
 {
+    Appeared();
     QuitConfirmation();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "manifest/install_manifest.h"
 #include "pages/control_table.h"
 #include "pages/display_path.h"
+#include "pages/wizard_flow.h"
 #include "skin/page_painters.h"
 #include "winfx/dialog.h"
 #include "winfx/message_loop.h"
@@ -19,7 +20,7 @@ class FirstMainDlg : public winfx::Dialog,
                      public winfx::MessageFilter,
                      public winfx::IdleHandler {
 public:
-    FirstMainDlg();
+    explicit FirstMainDlg(FirstAppearance onFirstAppearance);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -44,6 +45,7 @@ private:
     LRESULT OnListen(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
 
+    void Appeared();
     bool AgreementAccepted() const;
     void ComputeDisplayPath();
     void PlaceCustomInstallButton();
@@ -52,6 +54,7 @@ private:
     Slot savedInstallDir_ = {};
     DisplayPath displayPath_ = {};
     int pageFade_ = 0;
+    FirstAppearance onFirstAppearance_;
 };
 
 }  // namespace pages

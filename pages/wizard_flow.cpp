@@ -6,13 +6,13 @@
 
 namespace pages {
 
-int RunWizard(int showCommand)
+int RunWizard(int showCommand, FirstAppearance onFirstAppearance)
 {
     winfx::MessageLoop loop;
     winfx::Module().AddMessageLoop(&loop);
     int exitCode = 0;
     {
-        FirstMainDlg mainPage;
+        FirstMainDlg mainPage(onFirstAppearance);
         HWND window = mainPage.Create(nullptr);
         if (window) {
             SetPropW(window, kMainWindowMarker, window);

@@ -1,8 +1,11 @@
 #include "skin/skin_image.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "base/com.h"
+#include "skin/image_ids.h"
 #include "winfx/app_module.h"
 
 namespace skin {
@@ -45,14 +48,9 @@ private:
     bool copied_ = false;
 };
 
-}  // namespace
-
-bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type)
+bool DecodeResource(winfx::Image& image, HMODULE module, WORD id, const wchar_t* type)
 {
-    if (!image)
-        return false;
-    image->Destroy();
-    HMODULE module = winfx::Module().ResourceInstance();
+    image.Destroy();
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
     if (!found)
         return false;
@@ -60,9 +58,61 @@ bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type)
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes)
         return false;
-    GlobalBlock(bytes, SizeofResource(module, found)).DecodeInto(*image);
+    GlobalBlock(bytes, SizeofResource(module, found)).DecodeInto(image);
     FreeResource(loaded);
     return true;
+}
+
+// What the prefetch thread decoded. Written by that thread only; read only
+// after it has ended.
+struct Prefetched {
+    HMODULE module;
+    std::vector<WORD> ids;
+    std::map<WORD, std::unique_ptr<winfx::Image>> images;
+};
+
+Prefetched* g_prefetched = nullptr;
+HANDLE g_prefetchThread = nullptr;
+
+DWORD WINAPI DecodeAhead(LPVOID)
+{
+    ComApartment com;  // the system's decoders may be COM objects
+    for (WORD id : g_prefetched->ids) {
+        auto image = std::make_unique<winfx::Image>();
+        if (DecodeResource(*image, g_prefetched->module, id, kSkinImageType) && !image->IsNull())
+            g_prefetched->images[id] = std::move(image);
+    }
+    return 0;
+}
+
+// The image decoded ahead, or null.
+const winfx::Image* PrefetchedImage(WORD id, const wchar_t* type)
+{
+    if (!g_prefetchThread || IS_INTRESOURCE(type) || std::wcscmp(type, kSkinImageType) != 0)
+        return nullptr;
+    WaitForSingleObject(g_prefetchThread, INFINITE);
+    auto found = g_prefetched->images.find(id);
+    return found == g_prefetched->images.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type)
+{
+    if (!image)
+        return false;
+    if (const winfx::Image* ready = PrefetchedImage(id, type))
+        if (image->CopyFrom(*ready))
+            return true;
+    return DecodeResource(*image, winfx::Module().ResourceInstance(), id, type);
+}
+
+void PrefetchSkinImages(HMODULE module, std::vector<WORD> ids)
+{
+    if (g_prefetched)
+        return;
+    g_prefetched = new Prefetched{module, std::move(ids), {}};  // lives as long as the process
+    g_prefetchThread = CreateThread(nullptr, 0, DecodeAhead, nullptr, 0, nullptr);
 }
 
 void PremultiplyPixel(uint8_t* bgra, bool keepWhite)

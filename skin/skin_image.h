@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "winfx/image.h"
 
@@ -12,7 +13,17 @@ namespace skin {
 // Decodes resource (type, id) into image, releasing what the image held
 // first. False when image is null or the resource is missing or cannot be
 // loaded; true otherwise, also when decoding failed (the image is then empty).
+// A skin image decoded ahead (PrefetchSkinImages) is copied instead.
 bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type);
+
+// Decodes the skin images (type "PNG") of the module on a thread of its own
+// and keeps them for the life of the process: the first window's images are
+// then decoded while the thread that shows it is still starting COM and the
+// common controls, and an image several of its controls use is decoded once.
+// LoadSkinImage waits for that thread the first time it needs it. Called at
+// most once, before any skin image is loaded; without a thread nothing is
+// decoded ahead.
+void PrefetchSkinImages(HMODULE module, std::vector<WORD> ids);
 
 // One pixel, bytes blue, green, red, alpha: each colour becomes
 // colour * alpha / 255 (truncating). With keepWhite an opaque white result

@@ -75,6 +75,19 @@ bool Image::Create(int width, int height, int bitsPerPixel, bool hasAlpha)
     return true;
 }
 
+bool Image::CopyFrom(const Image& source)
+{
+    Destroy();
+    if (source.IsNull() || (source.BitsPerPixel() != 24 && source.BitsPerPixel() != 32))
+        return false;
+    if (!Create(source.Width(), source.Height(), source.BitsPerPixel(), source.HasAlpha()))
+        return false;
+    size_t rowBytes = static_cast<size_t>(StrideOf(width_, bitsPerPixel_));
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(PixelAddress(0, y), source.PixelAddress(0, y), rowBytes);
+    return true;
+}
+
 bool Image::CreateDib(int width, int height, int bitsPerPixel, const uint32_t* palette, int paletteEntries,
                       bool rgb565)
 {

@@ -23,6 +23,10 @@ public:
     bool Load(IStream* stream);
     // A blank image of the given size and depth, releasing any bitmap first.
     bool Create(int width, int height, int bitsPerPixel, bool hasAlpha);
+    // The same pixels as source in a bitmap of its own, releasing any bitmap
+    // first. Only for 24 and 32 bits per pixel (no colour table or masks to
+    // carry over): false, the image left empty, for any other source.
+    bool CopyFrom(const Image& source);
     void Destroy();
 
     bool IsNull() const { return bitmap_ == nullptr; }

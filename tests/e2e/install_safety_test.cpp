@@ -69,19 +69,28 @@ TEST(InstallSafety, LinksNamedLikePayloadEntriesLeaveTheirTargetsAlone)
     WriteFileBytes(outside + L"\\folder\\keep.txt", "keep");
     ASSERT_TRUE(MakeFileLink(dir + L"\\ZKCore.dll", outside + L"\\victim.dll"));
     ASSERT_TRUE(MakeDirectoryLink(dir + L"\\netfilter", outside + L"\\folder"));
-    // The control: both links lead outside, so a write through them would land there.
+    // A link whose target is gone: writing the name as if it were missing would create the target.
+    WriteFileBytes(outside + L"\\gone.txt", "");
+    ASSERT_TRUE(CreateDirectoryW((dir + L"\\config").c_str(), nullptr));
+    ASSERT_TRUE(MakeFileLink(dir + L"\\config\\nodes_bak.txt", outside + L"\\gone.txt"));
+    // The control: the links lead outside, so a write through them would land there.
     ASSERT_EQ(ReadFileOrEmpty(dir + L"\\ZKCore.dll"), "victim");
     ASSERT_EQ(ListDirectory(dir + L"\\netfilter"), std::vector<std::wstring>{L"keep.txt"});
+    WriteFileBytes(dir + L"\\config\\nodes_bak.txt", "through");
+    ASSERT_EQ(ReadFileOrEmpty(outside + L"\\gone.txt"), "through");
+    ASSERT_TRUE(DeleteFileW((outside + L"\\gone.txt").c_str()));
 
     ASSERT_EQ(Install(dir), kInstallerExitCode);
 
     EXPECT_EQ(ReadFileOrEmpty(outside + L"\\victim.dll"), "victim");
     EXPECT_EQ(ListDirectory(outside + L"\\folder"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_FALSE(FileExists(outside + L"\\gone.txt")) << "nothing is created through the dangling link";
     EXPECT_GT(ReadFileOrEmpty(dir + L"\\ZKNet.dll").size(), 0u) << "the other files are written";
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat"));
 
     RemoveDirectoryLink(dir + L"\\ZKCore.dll");
     RemoveDirectoryLink(dir + L"\\netfilter");
+    RemoveDirectoryLink(dir + L"\\config\\nodes_bak.txt");
     RemoveTree(dir);
     RemoveTree(outside);
 }

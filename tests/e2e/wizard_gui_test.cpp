@@ -85,12 +85,26 @@ HWND FindWindowWithProperty(const wchar_t* marker)
     return search.second;
 }
 
+bool IsReport(const StandInRecord& r, const std::wstring& word)
+{
+    return r.program != L"zelkor.exe" && r.commandLine.find(word) != std::wstring::npos;
+}
+
 size_t ReportsOf(const StandInLog& log, const std::wstring& word)
 {
-    size_t n = 0;
+    std::vector<StandInRecord> records = log.Records();
+    return std::count_if(records.begin(), records.end(), [&](const StandInRecord& r) { return IsReport(r, word); });
+}
+
+// The words of the reports, in the order the tool was started.
+std::vector<std::wstring> ReportOrder(const StandInLog& log, const std::vector<std::wstring>& words)
+{
+    std::vector<std::wstring> order;
     for (const StandInRecord& r : log.Records())
-        n += r.program != L"zelkor.exe" && r.commandLine.find(word) != std::wstring::npos;
-    return n;
+        for (const std::wstring& word : words)
+            if (IsReport(r, word))
+                order.push_back(word);
+    return order;
 }
 
 // Kept as an artefact; returned for pixel checks.
@@ -251,8 +265,9 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     }
     EXPECT_LE(irregular, 6);
 
-    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u);
-    EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 1u);
+    // The start report waits for the page to appear, and still leads.
+    EXPECT_EQ(ReportOrder(*standIns_, {L"startinstall", L"quickinstall"}),
+              (std::vector<std::wstring>{L"startinstall", L"quickinstall"}));
     EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
 
     // What it left matches a silent install with shortcuts: the same files, the
@@ -669,6 +684,7 @@ TEST_F(WizardTest, MainPageAsksAtStartAndAsksTheClientToClose)
     EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kClientRunning);
     EXPECT_EQ(client.WaitForEnd(10000), 0);
     Pump(300);
+    EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u) << "the question came before the page, the report with it";
     std::vector<std::wstring> events = ClientEvents(*standIns_);
     std::wstring all;
     for (const std::wstring& e : events)

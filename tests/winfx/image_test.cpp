@@ -108,6 +108,40 @@ TEST(Image, RowsAreStoredBottomUp)
     EXPECT_EQ(image.Pitch(), -16);
 }
 
+TEST(Image, CopyTakesPixelsSizeAndAlphaIntoABitmapOfItsOwn)
+{
+    winfx::Image source;
+    ASSERT_TRUE(source.Create(5, 2, 24, false));  // padded rows: the padding is copied with them
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x)
+            std::memset(source.PixelAddress(x, y), 10 * y + x, 3);
+    winfx::Image copy;
+    ASSERT_TRUE(copy.Create(1, 1, 32, true));  // released first
+    ASSERT_TRUE(copy.CopyFrom(source));
+    EXPECT_NE(copy.Bitmap(), source.Bitmap());
+    EXPECT_EQ(copy.Width(), 5);
+    EXPECT_EQ(copy.Height(), 2);
+    EXPECT_EQ(copy.BitsPerPixel(), 24);
+    EXPECT_FALSE(copy.HasAlpha());
+    EXPECT_EQ(std::memcmp(copy.PixelAddress(4, 1), source.PixelAddress(4, 1), 3), 0);
+    EXPECT_EQ(*copy.PixelAddress(0, 1), 10);
+    *copy.PixelAddress(0, 0) = 99;  // the copy changes alone
+    EXPECT_EQ(*source.PixelAddress(0, 0), 0);
+
+    ASSERT_TRUE(source.Create(2, 2, 32, true));
+    SetPixel32(source, 1, 1, 0x80402010);
+    ASSERT_TRUE(copy.CopyFrom(source));
+    EXPECT_TRUE(copy.HasAlpha());
+    EXPECT_EQ(std::memcmp(copy.PixelAddress(1, 1), source.PixelAddress(1, 1), 4), 0);
+
+    // Depths with a colour table or masks are not copied.
+    ASSERT_TRUE(source.Create(2, 2, 8, false));
+    EXPECT_FALSE(copy.CopyFrom(source));
+    EXPECT_TRUE(copy.IsNull());
+    winfx::Image empty;
+    EXPECT_FALSE(copy.CopyFrom(empty));
+}
+
 struct BlendCase {
     const char* what;
     uint32_t source;  // bytes blue, green, red, alpha as one value 0xAARRGGBB
