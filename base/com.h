@@ -2,12 +2,14 @@
 // Thin owners for COM on the calling thread: an apartment and an interface pointer.
 #include <objbase.h>
 
-// CoInitialize on construction; CoUninitialize on destruction exactly when the
-// initialisation succeeded (S_OK or S_FALSE), so every initialisation is
-// matched by one uninitialisation, also when the thread had COM already.
+// CoInitialize on construction (or CoInitializeEx with the concurrency model
+// given); CoUninitialize on destruction exactly when the initialisation
+// succeeded (S_OK or S_FALSE), so every initialisation is matched by one
+// uninitialisation, also when the thread had COM already.
 class ComApartment {
 public:
     ComApartment() : result_(CoInitialize(nullptr)) {}
+    explicit ComApartment(DWORD model) : result_(CoInitializeEx(nullptr, model)) {}
     ~ComApartment()
     {
         if (SUCCEEDED(result_))

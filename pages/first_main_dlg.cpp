@@ -137,9 +137,10 @@ bool FirstMainDlg::PreTranslateMessage(MSG& message)
 
 LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
-    if (FindMarkedTopLevel(kClientMainMarker))
+    HWND client = FindMarkedTopLevel(kClientMainMarker);
+    if (client)
         Appeared();  // its question comes before the page
-    if (RunningClientGuardClosing())
+    if (RunningClientGuardClosing(client))
         EndWizardProcess();
 
     HWND window = Handle();
@@ -254,7 +255,7 @@ bool FirstMainDlg::AgreementAccepted() const
 
 void FirstMainDlg::QuickInstall()
 {
-    if (RunningClientGuardClosing())
+    if (RunningClientGuardClosing(FindMarkedTopLevel(kClientMainMarker)))
         EndWizardProcess();
     if (!AgreementAccepted()) {
         skin::ShowMessage(kAgreementNotAccepted);

@@ -38,9 +38,8 @@ void TerminateFirstClientProcess()
 
 }  // namespace
 
-bool RunningClientGuardClosing()
+bool RunningClientGuardClosing(HWND client)
 {
-    HWND client = FindMarkedTopLevel(kClientMainMarker);
     if (!client)
         return false;
     if (skin::ShowMessage(kClientRunning, MB_YESNO) == IDYES) {

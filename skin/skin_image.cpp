@@ -76,7 +76,9 @@ HANDLE g_prefetchThread = nullptr;
 
 DWORD WINAPI DecodeAhead(LPVOID)
 {
-    ComApartment com;  // the system's decoders may be COM objects
+    // The system's decoders may be COM objects. A thread without windows
+    // needs no single-threaded apartment, whose window would only take time.
+    ComApartment com(COINIT_MULTITHREADED);
     for (WORD id : g_prefetched->ids) {
         auto image = std::make_unique<winfx::Image>();
         if (DecodeResource(*image, g_prefetched->module, id, kSkinImageType) && !image->IsNull())
