@@ -20,9 +20,9 @@ bool LinkBelow(const std::wstring& root, const std::wstring& relative);
 
 // The same question for many names below one root in a row (one extraction):
 // where the root leads is looked up once, and a folder found to lead where its
-// names say is not looked at again for every name below it. Opening a file to
-// see where it leads costs several round trips to the system; asked once per
-// file, the look-ups took longer than the writes.
+// names say is not looked at again for every name below it. Opening a name to
+// see where it leads costs several round trips to the system; asked for every
+// file, those look-ups were a large part of the payload step.
 class LinkGuard {
 public:
     explicit LinkGuard(const std::wstring& root);
