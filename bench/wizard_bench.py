@@ -114,9 +114,11 @@ def main():
         print(f"load average before: {load_average()}")
         watcher.run("first-page", args.installer)  # warm-up round, not counted
         watcher.run("first-page", args.peer)
-        ours, peers = [], []
+        ours, shown, peers = [], [], []
         for _ in range(args.runs):
-            ours.append(watcher.run("first-page", args.installer).get("first-visible"))
+            first = watcher.run("first-page", args.installer)
+            ours.append(first.get("first-visible"))
+            shown.append(first.get("first-shown"))
             peers.append(watcher.run("first-page", args.peer).get("first-visible"))
         hold = watcher.run("hold", args.installer)
         wait_for_client_end()  # the next wizard would ask about it
@@ -126,22 +128,28 @@ def main():
         desktop.terminate()
         subprocess.run([WINESERVER, "-k"], env=env)
 
-    report(args.runs, ours, peers, hold, peak, samples, quick)
+    report(args.runs, ours, shown, peers, hold, peak, samples, quick)
 
 
-def report(runs, ours, peers, hold, peak, samples, quick):
+def report(runs, ours, shown, peers, hold, peak, samples, quick):
     def fmt(values):
         return " ".join("-" if v is None else f"{v:.3f}" for v in values)
 
     print(f"\nTime to the first visible page, {runs} rounds (s):")
     print(f"  installer main page, first fade step: {fmt(ours)}")
     print(f"  NSIS Modern UI 2 wizard, first page:  {fmt(peers)}")
+    print(f"  installer main page, shown at alpha 0: {fmt(shown)}  (before its fade; not the target's measure)")
     good = [(a, b) for a, b in zip(ours, peers) if a is not None and b is not None]
     if good:
         mo, mp = statistics.median(a for a, _ in good), statistics.median(b for _, b in good)
         ratios = [a / b for a, b in good]
         print(f"  medians {mo:.3f} / {mp:.3f}: ratio {mo / mp:.2f} (minimums {min(a for a, _ in good) / min(b for _, b in good):.2f},"
               f" rounds {min(ratios):.2f} to {max(ratios):.2f}); target at most 1.0: {'met' if mo <= mp else 'NOT met'}")
+        fades = [a - s for a, s in zip(ours, shown) if a is not None and s is not None]
+        if fades:
+            ms = statistics.median(s for s in shown if s is not None)
+            print(f"  shown at alpha 0: median {ms:.3f}, {ms / mp:.2f} of the peer's first page; from there to the first"
+                  f" visible fade step: median {statistics.median(fades):.3f}")
     print("\nHolding at 94 (worker threads held):")
     for key in ("hold-shown", "hold-broadcasts", "hold-seconds", "hold-cpu", "worker-threads-held"):
         print(f"  {key}: {hold.get(key, '-')}")

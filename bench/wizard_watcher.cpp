@@ -3,7 +3,9 @@
 //   wizard_watcher first-page PROGRAM    seconds from the start of the process
 //       to its first visible window: for this installer the first fade step
 //       of its marked main page (alpha above 0), for any other program a
-//       visible top-level window; then the program is ended.
+//       visible top-level window; then the program is ended. Also the
+//       seconds to the window's showing: for this installer the main page
+//       still at alpha 0, before its fade; for others the same moment.
 //   wizard_watcher hold INSTALLER        a quick install whose worker thread
 //       is held from its start, so that the page holds at 94; the page
 //       thread's CPU time over the hold, then the install runs to its end.
@@ -46,10 +48,15 @@ bool Start(const std::wstring& program, Started& started)
                           &started.process) != 0;
 }
 
+// One look at the program's top-level windows. A plain program's first page
+// counts once it is visible; this installer's marked main page counts as
+// shown once it is visible (still at alpha 0, before its fade) and as seen
+// at its first fade step with an alpha above 0.
 struct VisibleSearch {
     DWORD processId;
     bool marked;
-    HWND found;
+    bool shown = false;
+    bool seen = false;
 };
 
 BOOL CALLBACK MatchVisible(HWND window, LPARAM param)
@@ -57,13 +64,12 @@ BOOL CALLBACK MatchVisible(HWND window, LPARAM param)
     auto* search = reinterpret_cast<VisibleSearch*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId)
+    if (owner != search->processId || !IsWindowVisible(window))
         return TRUE;
-    bool shown = search->marked ? GetPropW(window, kMainMarker) == window && LayeredAlpha(window) > 0
-                                : IsWindowVisible(window) != 0;
-    if (!shown)
+    if (search->marked && GetPropW(window, kMainMarker) != window)
         return TRUE;
-    search->found = window;
+    search->shown = true;
+    search->seen = !search->marked || LayeredAlpha(window) > 0;
     return FALSE;
 }
 
@@ -73,20 +79,22 @@ int FirstPage(const std::wstring& program)
     Started started;
     if (!Start(program, started))
         return 1;
-    LARGE_INTEGER seen = {};
-    for (DWORD waited = 0; waited < 60000; ++waited) {
-        VisibleSearch search{started.process.dwProcessId, marked, nullptr};
+    LARGE_INTEGER shown = {}, seen = {};
+    for (DWORD waited = 0; waited < 60000 && !seen.QuadPart; ++waited) {
+        VisibleSearch search{started.process.dwProcessId, marked};
         EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
+        if (search.shown && !shown.QuadPart)
+            QueryPerformanceCounter(&shown);
+        if (search.seen)
             QueryPerformanceCounter(&seen);
-            break;
-        }
-        Sleep(1);
+        else
+            Sleep(1);
     }
     TerminateProcess(started.process.hProcess, 0);
     WaitForSingleObject(started.process.hProcess, 10000);
     if (!seen.QuadPart)
         return 1;
+    std::printf("first-shown %.4f\n", Seconds(started.at, shown));
     std::printf("first-visible %.4f\n", Seconds(started.at, seen));
     return 0;
 }
