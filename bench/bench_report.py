@@ -163,11 +163,13 @@ def print_targets(runs, splits, judged):
           f"{verdict(peak < TARGET_PRIVATE_MIB, judged)}")
 
 
-def print_report(runs, control):
+def print_report(runs, control, diagnostic=None):
     splits = [installer_split(r) for r in runs["installer"]]
     print_times(runs)
     print_installer_steps(runs["installer"])
     print_installer_split(splits)
     print_memory(runs, control)
     judged = print_left(runs)
-    print_targets(runs, splits, judged)
+    if diagnostic:
+        print(f"\n  warning: a diagnostic run ({diagnostic}); the targets are not judged")
+    print_targets(runs, splits, judged and not diagnostic)

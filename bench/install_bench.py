@@ -91,6 +91,7 @@ def main():
     ap.add_argument("--peer", required=True)
     ap.add_argument("--control", required=True, help="the floor writer linked with 512-byte file alignment")
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--diagnostic", help="why this run is not the targets' measure; the targets are then not judged")
     args = ap.parse_args()
     args.prefix = os.path.abspath(args.prefix)
 
@@ -100,7 +101,7 @@ def main():
     for kind, path in (("installer", args.installer), ("floor", args.floor), ("nsis", args.peer)):
         print(f"  {TITLES[kind]:18} {path} ({os.path.getsize(path):,} bytes)")
     runs, control = Bench(args).measure()
-    print_report(runs, control)
+    print_report(runs, control, args.diagnostic)
     print(f"\nLoad average before {load_before:.2f}, after {os.getloadavg()[0]:.2f} "
           "(other work on the machine makes the times noisy)")
 

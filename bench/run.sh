@@ -2,6 +2,8 @@
 # The install benchmark: times a silent install of this edition under Wine
 # against the floor for its format and the NSIS stored-mode peer.
 #   sh bench/run.sh [RUNS]     (RUNS rounds, 5 when not given)
+#   ZK_BENCH_WITHOUT_MENU_BUILDER=1 sh bench/run.sh [RUNS]   the same in a
+#       prefix without Wine's menu builder (see below)
 # Builds what it needs (the installer in build/x64, its own programs in
 # build/bench) and runs in a Wine prefix of its own, build/bench/wine.
 set -eu
@@ -9,11 +11,24 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 . "$root/bench/prepare.sh"
 cmake --build "$out" -j2
-"$root/scripts/make-wine-prefix.sh" "$out/wine"
+prefix="$out/wine"
+diagnostic=
+if [ -n "${ZK_BENCH_WITHOUT_MENU_BUILDER:-}" ]; then
+    # A diagnostic run: Wine's shell starts its menu builder and waits for it
+    # after every link it saves (Windows has no such step). Without the
+    # builder's program in the prefix, both installers are timed without it.
+    prefix="$out/wine-without-menu-builder"
+    "$root/scripts/make-wine-prefix.sh" "$prefix"
+    rm -f "$prefix/drive_c/windows/system32/winemenubuilder.exe"
+    diagnostic="no menu builder in the prefix"
+else
+    "$root/scripts/make-wine-prefix.sh" "$prefix"
+fi
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$x64/CMakeCache.txt")
 echo "Installer build type: ${build_type:-(none)}"
 [ "$build_type" = Release ] || echo "warning: $x64 is not a Release build; the floor writer is (reconfigure it with -DCMAKE_BUILD_TYPE=Release)"
-exec python3 "$root/bench/install_bench.py" --prefix "$out/wine" --runs "$runs" \
+exec python3 "$root/bench/install_bench.py" --prefix "$prefix" --runs "$runs" \
+     ${diagnostic:+--diagnostic "$diagnostic"} \
      --installer "$x64/zelkor_qmbt.exe" --floor "$out/floor_writer.exe" \
      --peer "$out/nsis_peer.exe" --control "$out/floor_writer_512.exe"
