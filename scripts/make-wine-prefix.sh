@@ -3,12 +3,34 @@
 #   make-wine-prefix.sh PREFIX [--display]
 # Without --display, Wine's null graphics driver lets programs open windows
 # where no X server runs; with it, windows go to $DISPLAY (Xvfb for screenshots).
-# Idempotent: a finished prefix is left as it is.
+# Idempotent: a finished prefix is left as it is, but for its profile folders.
 set -eu
 prefix=$1
 mode=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-[ -f "$prefix/.zk-ready" ] && exit 0
+
+# Wine links the profile's Desktop, Documents, Music... and
+# AppData\Roaming\Microsoft\Windows\Templates to the host's home: a link an
+# installer puts on the desktop, or a folder it deletes there, would be the
+# host's. Every prefix made here has plain folders in their place, checked.
+plain_profile_folders() {
+    replaced=0
+    for link in $(find "$prefix/drive_c/users" -mindepth 2 -type l); do
+        rm -f "$link"
+        mkdir -p "$link"
+        replaced=$((replaced + 1))
+    done
+    if [ -n "$(find "$prefix/drive_c/users" -mindepth 2 -type l)" ]; then
+        echo "make-wine-prefix.sh: $prefix still has profile folders that lead elsewhere" >&2
+        exit 1
+    fi
+    [ "$replaced" = 0 ] || echo "make-wine-prefix.sh: $replaced profile folders of $prefix made plain"
+}
+
+if [ -f "$prefix/.zk-ready" ]; then
+    plain_profile_folders  # a prefix made before this rule, or updated by Wine since
+    exit 0
+fi
 
 rm -rf "$prefix"
 mkdir -p "$prefix"
@@ -34,4 +56,5 @@ run regedit /s "$(echo "Z:$reg" | tr / '\\')"
 # Windows 7 and later have the pinned-taskbar folder below Quick Launch.
 run cmd /c mkdir "%APPDATA%\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar" >/dev/null 2>&1
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+plain_profile_folders
 touch "$prefix/.zk-ready"

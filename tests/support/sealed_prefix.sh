@@ -3,7 +3,8 @@
 # ("", "C:", a root). In an ordinary prefix Z: is the host's root and the
 # profile's Desktop, Documents... are links to the host's home: a careless
 # install there could delete the host's folders. This prefix has no drive but
-# C:, plain profile folders, and runs its programs from C: with C: current.
+# C:, plain profile folders (as every prefix make-wine-prefix.sh makes), and
+# runs its programs from C: with C: current.
 #   sealed_prefix.sh make PREFIX [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
 # run copies the installer, the test program and the further files into
@@ -23,11 +24,6 @@ seal() {
             c:) ;;
             *) rm -f "$drive" ;;
         esac
-    done
-    # At any depth: AppData\Roaming\Microsoft\Windows\Templates leads to the host's home too.
-    for link in $(find "$prefix/drive_c/users" -mindepth 2 -type l); do
-        rm -f "$link"
-        mkdir -p "$link"
     done
 }
 
