@@ -8,6 +8,7 @@
 #include "base/system_library.h"
 #include "manifest/install_manifest.h"
 #include "base/com.h"
+#include "base/scoped_handle.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
 #include "skin/common_dlg.h"
@@ -22,6 +23,9 @@ namespace {
 // "无法从该文件夹卸载\n未删除任何内容"
 constexpr wchar_t kRefusedNotice[] =
     L"\u65e0\u6cd5\u4ece\u8be5\u6587\u4ef6\u5939\u5378\u8f7d\n\u672a\u5220\u9664\u4efb\u4f55\u5185\u5bb9";
+// "卸载程序已在运行\n未删除任何内容"
+constexpr wchar_t kAlreadyRunningNotice[] =
+    L"\u5378\u8f7d\u7a0b\u5e8f\u5df2\u5728\u8fd0\u884c\n\u672a\u5220\u9664\u4efb\u4f55\u5185\u5bb9";
 
 void Trace(const std::wstring& step)
 {
@@ -49,11 +53,11 @@ std::vector<std::wstring> Arguments()
     return arguments;
 }
 
-int Refuse(const std::wstring& why, bool silent)
+int Refuse(const std::wstring& why, bool silent, const wchar_t* notice = kRefusedNotice)
 {
     Trace(L"refused " + why);
     if (!silent)
-        skin::ShowMessage(kRefusedNotice);
+        skin::ShowMessage(notice);
     return kExitFailed;
 }
 
@@ -73,6 +77,11 @@ int UninstallerMain()
         return Refuse(dir + L": " + refusal, arguments.silent);
     if (IsSameOrInside(own, dir))
         return RunFromPrivateCopy(own, dir, arguments.silent);
+    // One uninstall at a time: a second would remove the same files and keys
+    // under the first one's hands, and each would report the other's work.
+    ScopedHandle running(CreateMutexW(nullptr, FALSE, kUninstallRunsMutex));
+    if (running.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
+        return Refuse(L"another uninstall runs", arguments.silent, kAlreadyRunningNotice);
     // Nothing of this run may keep the install directory in use.
     SetCurrentDirectoryW(FolderOf(own).c_str());
     return RunUninstall(g_manifest, dir, arguments.silent);

@@ -38,3 +38,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitCancelled = 1602;
 constexpr int kExitRestartNeeded = 3010;
+
+// Held by the run that does the work (the copy, or a run from outside the
+// install directory) for as long as it works: a second one ends at once.
+constexpr wchar_t kUninstallRunsMutex[] = L"ZelkorUninstallRuns";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_handle.h"
 #include "installed_system.h"
 #include "machine_snapshot.h"
 #include "round_trip.h"
@@ -20,6 +21,7 @@
 #include "support/standin_records.h"
 #include "support/traced_run.h"
 #include "system/running_client.h"
+#include "uninstall/uninstall_run.h"
 
 namespace {
 
@@ -276,6 +278,27 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     EXPECT_TRUE(MachineKeyExists(kVendorKey));
     ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
+    ExpectNothingOfTheProductRegistered();
+}
+
+// One uninstall at a time. While another uninstall holds the mutex the
+// working run takes, the entry's quiet uninstall ends with 1 and removes
+// nothing; once that one has ended, the same command uninstalls (the control).
+TEST_F(Uninstall, UninstallWhileAnotherRunsRemovesNothing)
+{
+    const std::wstring dir = L"C:\\zktest\\one at a time";
+    Install(dir);
+    {
+        ScopedHandle another(CreateMutexW(nullptr, TRUE, kUninstallRunsMutex));
+        ASSERT_TRUE(another.valid());
+        TracedRun refused = RunQuietUninstallString();
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(TracedItems(refused, kTrace, L"removed").empty());
+        EXPECT_TRUE(FileExists(dir + L"\\zelkor.exe"));
+        EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+    }
+    ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
+    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
     ExpectNothingOfTheProductRegistered();
 }
 
