@@ -11,7 +11,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 
 prefix=$(mktemp -d /tmp/zelkor-demo.XXXXXX)
-trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$prefix"' EXIT
+gui="$prefix-gui"
+state="$prefix-xvfb"
+# Whatever of the run exists goes at the end. A Wine server that has already
+# ended is no failure here: under set -e a failing command would end the
+# clean-up early, leave Xvfb and the prefixes behind and fail the demo.
+clean_up() {
+    set +e
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null
+    [ -d "$state" ] && sh "$root/tests/support/xvfb_fixture.sh" stop "$state" "$gui"
+    [ -d "$gui" ] && WINEPREFIX="$gui" /usr/lib/wine/wineserver -k 2>/dev/null
+    rm -rf "$prefix" "$gui" "$state"
+}
+trap clean_up EXIT
 echo "== Making a throw-away Wine prefix in $prefix"
 "$root/scripts/make-wine-prefix.sh" "$prefix"
 run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
@@ -39,8 +51,6 @@ cut -f1,2,4 "$prefix/drive_c/zelkor-standins.log" 2>/dev/null || true
 echo
 if [ -n "${DISPLAY:-}" ]; then
     echo "== The wizard, on your display (click through it; it ends by itself after an install or a quit)"
-    gui="$prefix-gui"
-    trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; WINEPREFIX="$gui" /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$prefix" "$gui"' EXIT
     "$root/scripts/make-wine-prefix.sh" "$gui" --display
     set +e
     ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 "$root/scripts/wine-run.sh" "$gui" "$root/build/x64/zelkor_qmbt.exe"
@@ -49,9 +59,6 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     shots="$root/build/x64/wizard-screenshots"
     echo "== The wizard, on an Xvfb display of its own: a quick install and a tour of the dialogs"
-    state="$prefix-xvfb"
-    gui="$prefix-gui"
-    trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; sh "$root/tests/support/xvfb_fixture.sh" stop "$state" "$gui"; rm -rf "$prefix" "$gui" "$state"' EXIT
     sh "$root/tests/support/xvfb_fixture.sh" start "$state" "$gui"
     rm -rf "$shots"
     mkdir -p "$shots"
