@@ -18,12 +18,10 @@ if [ -n "${ZK_BENCH_WITHOUT_MENU_BUILDER:-}" ]; then
     # after every link it saves (Windows has no such step). Without the
     # builder's program in the prefix, both installers are timed without it.
     prefix="$out/wine-without-menu-builder"
-    "$root/scripts/make-wine-prefix.sh" "$prefix"
-    rm -f "$prefix/drive_c/windows/system32/winemenubuilder.exe"
     diagnostic="no menu builder in the prefix"
-else
-    "$root/scripts/make-wine-prefix.sh" "$prefix"
 fi
+"$root/scripts/make-wine-prefix.sh" "$prefix"
+[ -z "$diagnostic" ] || rm -f "$prefix/drive_c/windows/system32/winemenubuilder.exe"
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$x64/CMakeCache.txt")
 echo "Installer build type: ${build_type:-(none)}"

@@ -145,9 +145,9 @@ def report(runs, ours, shown, peers, hold, peak, samples, quick):
         ratios = [a / b for a, b in good]
         print(f"  medians {mo:.3f} / {mp:.3f}: ratio {mo / mp:.2f} (minimums {min(a for a, _ in good) / min(b for _, b in good):.2f},"
               f" rounds {min(ratios):.2f} to {max(ratios):.2f}); target at most 1.0: {'met' if mo <= mp else 'NOT met'}")
-        fades = [a - s for a, s in zip(ours, shown) if a is not None and s is not None]
+        fades = [seen - at for seen, at in zip(ours, shown) if seen is not None and at is not None]
         if fades:
-            ms = statistics.median(s for s in shown if s is not None)
+            ms = statistics.median(at for at in shown if at is not None)
             print(f"  shown at alpha 0: median {ms:.3f}, {ms / mp:.2f} of the peer's first page; from there to the first"
                   f" visible fade step: median {statistics.median(fades):.3f}")
     print("\nHolding at 94 (worker threads held):")

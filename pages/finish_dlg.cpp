@@ -6,7 +6,6 @@
 #include "pages/window_setup.h"
 #include "skin/dialog_look.h"
 #include "skin/fade.h"
-#include "winfx/center_window.h"
 
 namespace pages {
 
@@ -35,12 +34,8 @@ bool CFinishDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM 
 LRESULT CFinishDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
     HWND window = Handle();
-    const skin::DialogLookSpec& look = skin::LookOf(skin::DialogLook::FinishNotice);
-    MoveWindow(window, 0, 0, look.size.cx, look.size.cy, FALSE);
     skin::MakeLayered(window);
-    winfx::CenterWindow(window);
-    skin::CutCorners(window, look.corners);
-    background_.Compose(window, skin::DialogLook::FinishNotice);
+    skin::TakeDialogLook(window, skin::DialogLook::FinishNotice, background_);
     SetProgramIcons(window);
     return TRUE;
 }

@@ -5,7 +5,6 @@
 #include "pages/page_fades.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
-#include "winfx/center_window.h"
 
 namespace pages {
 
@@ -36,11 +35,7 @@ bool CQuitDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CQuitDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
     HWND window = Handle();
-    const skin::DialogLookSpec& look = skin::LookOf(skin::DialogLook::QuitConfirmation);
-    MoveWindow(window, 0, 0, look.size.cx, look.size.cy, FALSE);
-    winfx::CenterWindow(window);
-    skin::CutCorners(window, look.corners);
-    background_.Compose(window, skin::DialogLook::QuitConfirmation);
+    skin::TakeDialogLook(window, skin::DialogLook::QuitConfirmation, background_);
     controls_.CreateAll(window, kControls);
     return TRUE;
 }

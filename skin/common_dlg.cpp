@@ -4,7 +4,6 @@
 #include "skin/image_ids.h"
 #include "skin/window_drag.h"
 #include "winfx/app_module.h"
-#include "winfx/center_window.h"
 
 namespace skin {
 
@@ -43,11 +42,7 @@ bool CCommonDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM 
 LRESULT CCommonDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
     HWND window = Handle();
-    const DialogLookSpec& look = LookOf(DialogLook::Message);
-    MoveWindow(window, 0, 0, look.size.cx, look.size.cy, FALSE);
-    winfx::CenterWindow(window);
-    CutCorners(window, look.corners);
-    background_.Compose(window, DialogLook::Message);
+    TakeDialogLook(window, DialogLook::Message, background_);
 
     HWND label = CreateWindowExW(0, L"STATIC", text_.c_str(), kLabelStyle, kLabelRect.left, kLabelRect.top,
                                  kLabelRect.right - kLabelRect.left, kLabelRect.bottom - kLabelRect.top, window,

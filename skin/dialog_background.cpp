@@ -4,6 +4,7 @@
 #include "skin/skin_control.h"
 #include "skin/skin_image.h"
 #include "skin/skin_text.h"
+#include "winfx/center_window.h"
 
 namespace skin {
 
@@ -24,6 +25,15 @@ LRESULT DialogBackground::Paint(HDC dc) const
 {
     surface_.CopyTo(dc, 0, 0, surface_.Width(), surface_.Height());
     return 1;
+}
+
+void TakeDialogLook(HWND dialog, DialogLook look, DialogBackground& background)
+{
+    const DialogLookSpec& spec = LookOf(look);
+    MoveWindow(dialog, 0, 0, spec.size.cx, spec.size.cy, FALSE);
+    winfx::CenterWindow(dialog);
+    CutCorners(dialog, spec.corners);
+    background.Compose(dialog, look);
 }
 
 }  // namespace skin

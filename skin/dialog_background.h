@@ -20,4 +20,8 @@ private:
     SkinSurface surface_;
 };
 
+// What every small dialog does first: takes its look's size at the origin,
+// is centred, gets its corners cut and its background composed.
+void TakeDialogLook(HWND dialog, DialogLook look, DialogBackground& background);
+
 }  // namespace skin
