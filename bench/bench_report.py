@@ -12,8 +12,12 @@ TARGET_PAYLOAD_RATIO = 1.1
 TARGET_REST_RATIO = 1.0
 TARGET_PRIVATE_MIB = 16
 
-KINDS = ("installer", "floor", "nsis")
-TITLES = {"installer": "installer", "floor": "floor writer", "nsis": "NSIS stored peer"}
+KINDS = ("installer", "floor", "nsis", "nsis_crc")
+TITLES = {"installer": "installer", "floor": "floor writer", "nsis": "NSIS stored peer",
+          "nsis_crc": "NSIS, CRCCheck on"}
+PEERS = ("nsis", "nsis_crc")
+# The peers write their own uninstaller where the payload has the installer's.
+PEER_OWN_FILES = {"Uninstall.exe"}
 STEP_NOTES = {"pause": "fixed sleep", "uninstall-data": f"holds a fixed sleep of {UNINSTALL_DATA_SLEEP:.3f}",
               "install-commands": "waits for a started program"}
 SPLIT_ROWS = [
@@ -88,12 +92,13 @@ def print_times(runs):
     print(seconds_row("floor writer: the writes (traced)", [r.span("payload", "done") for r in runs["floor"]]))
 
 
-def print_installer_steps(installer_runs):
-    print("\nInstaller steps (from its trace)")
+def print_steps(title, runs, notes):
+    """Each traced step's seconds until the next one."""
+    print(f"\n{title} steps (from its trace)")
     print(HEADER)
-    for name in installer_runs[0].step_durations():
-        values = [r.step_durations().get(name) for r in installer_runs]
-        print(seconds_row(name, values, STEP_NOTES.get(name, "")))
+    names = list(dict.fromkeys(name for r in runs for name in r.step_durations()))
+    for name in names:
+        print(seconds_row(name, [r.step_durations().get(name) for r in runs], notes.get(name, "")))
 
 
 def print_installer_split(splits):
@@ -120,22 +125,39 @@ def print_memory(runs, control):
 
 def print_left(runs):
     """What each run left beside the payload. The floor writer leaves exactly
-    the payload; the others must leave all of it for their times to compare,
-    and may leave files of their own. True when every run left the payload."""
+    the payload; the others must leave all of it for their times to compare
+    (the peers their own uninstaller in the place of the installer's), and may
+    leave files of their own. Beside it, the rest of the work the installer
+    and the peers do alike: lines of their logs, links of their Start-menu
+    groups. True when every run left the payload and the work matches."""
     expected = runs["floor"][0].tree
     print(f"\nWhat each run left beside the payload ({len(expected)} files, {sum(expected.values()):,} bytes), "
-          "exit codes")
+          "exit codes, log lines, links")
     complete = True
     for kind in KINDS:
-        missing = sorted({p for r in runs[kind] for p in expected if r.tree.get(p) != expected[p]})
+        own = PEER_OWN_FILES if kind in PEERS else set()
+        missing = sorted({p for r in runs[kind] for p in expected
+                          if r.tree.get(p) != expected[p] and not (p in own and p in r.tree)})
         extra = sorted({p for r in runs[kind] for p in r.tree if p not in expected})
         codes = sorted({r.exit_code for r in runs[kind]})
-        print(f"  {TITLES[kind]:18} {', '.join(extra) if extra else 'nothing'}; exit {codes}")
+        work = "".join(f"; {lines} log lines, {links} links"
+                       for lines, links in sorted({r.work for r in runs[kind]} - {None}))
+        print(f"  {TITLES[kind]:18} {', '.join(extra) if extra else 'nothing'}; exit {codes}{work}")
         if missing:
             complete = False
             print(f"    warning: {len(missing)} payload files missing or of another size (first: {missing[0]}); "
                   "its times are not comparable")
+    installer_work = {r.work for r in runs["installer"]}
+    for peer in PEERS:
+        if len(installer_work) != 1 or {r.work for r in runs[peer]} != installer_work:
+            complete = False
+            print(f"    warning: {TITLES[peer]} did not write the installer's log lines and links in every run; "
+                  "its times are not comparable")
     return complete
+
+
+def print_ratio_header():
+    print(f"  {'':44} {'medians':>9} {'minimums':>9} {'round min':>9} {'round max':>9}")
 
 
 def print_ratio(label, numerators, denominators, target, judged):
@@ -146,18 +168,20 @@ def print_ratio(label, numerators, denominators, target, judged):
     ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs)
     best = min(a for a, _ in pairs) / min(b for _, b in pairs)
     per_round = [a / b for a, b in pairs]
-    print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  "
-          f"target <= {target:.1f}: {verdict(ratio <= target, judged)}")
+    judgement = "(information)" if target is None else f"target <= {target:.1f}: {verdict(ratio <= target, judged)}"
+    print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  {judgement}")
 
 
 def print_targets(runs, splits, judged):
     print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
     print("per-round ratios (installer and yardstick of one round ran one after the other)")
-    print(f"  {'':44} {'medians':>9} {'minimums':>9} {'round min':>9} {'round max':>9}")
+    print_ratio_header()
     print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
                 [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
     print_ratio("rest of the installer run / NSIS peer run", [s and s["rest"] for s in splits],
                 [r.wall for r in runs["nsis"]], TARGET_REST_RATIO, judged)
+    print_ratio("  the same / peer with CRCCheck on", [s and s["rest"] for s in splits],
+                [r.wall for r in runs["nsis_crc"]], None, judged)
     peak = max(r.peak_anon for r in runs["installer"]) / MIB
     print(f"  {'installer peak private memory':44} {peak:9.1f} MiB  target < {TARGET_PRIVATE_MIB} MiB: "
           f"{verdict(peak < TARGET_PRIVATE_MIB, judged)}")
@@ -166,7 +190,7 @@ def print_targets(runs, splits, judged):
 def print_report(runs, control, diagnostic=None):
     splits = [installer_split(r) for r in runs["installer"]]
     print_times(runs)
-    print_installer_steps(runs["installer"])
+    print_steps("Installer", runs["installer"], STEP_NOTES)
     print_installer_split(splits)
     print_memory(runs, control)
     judged = print_left(runs)

@@ -1,10 +1,12 @@
 """Times a silent install of this edition under Wine against two yardsticks.
 
-Three programs run in turn, several rounds after a warm-up round, each into a
+Four programs run in turn, several rounds after a warm-up round, each into a
 fresh directory:
   installer  the real installer, silent: /s x C:\\bench\\installer-N 0 0
   floor      floor_writer.exe: the same 146 files from the same resources, one write each
-  nsis       the NSIS stored-mode peer: the same files, an uninstall key, a shortcut
+  nsis       the NSIS stored-mode peer, doing the installer's visible work
+             (gen_nsis_peer.py): files, uninstall data, log lines, links, registry values
+  nsis_crc   the same peer with NSIS's integrity check of its own file
 and, once at the end, the control of the memory measure: the floor writer
 linked with 512-byte file alignment, whose payload the loader reads into
 private memory.
@@ -15,20 +17,26 @@ import shutil
 import subprocess
 import sys
 
-from bench_report import KINDS, TITLES, print_report
-from wine_run import file_sizes, run_program
+from bench_report import KINDS, PEERS, TITLES, print_report
+from gen_nsis_peer import PEER_NAME, Edition
+from wine_run import WINE64, WineSession, file_sizes, load_average
 
-WINESERVER = "/usr/lib/wine/wineserver"
-WINE64 = "/usr/lib/wine/wine64"
+EDITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "edition")
+START_MENU = os.path.join("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 
 
 class Bench:
     def __init__(self, args):
         self.args = args
-        self.wine_run = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "wine-run.sh")
-        self.bench_dir = os.path.join(args.prefix, "drive_c", "bench")
+        drive_c = os.path.join(args.prefix, "drive_c")
+        self.bench_dir = os.path.join(drive_c, "bench")
+        self.windows_dir = os.path.join(drive_c, "windows")
+        self.start_menu = os.path.join(drive_c, START_MENU)
         self.traces = os.path.join(args.prefix, "bench-traces")
-        self.env = dict(os.environ, WINEPREFIX=args.prefix)
+        self.session = WineSession(args.prefix)
+        # What each program writes beside its files: its log and its Start-menu group.
+        self.logs = {"installer": "install.log", **{peer: PEER_NAME + ".log" for peer in PEERS}}
+        self.groups = {"installer": Edition(EDITION).values["DisplayName"], **{peer: PEER_NAME for peer in PEERS}}
 
     @staticmethod
     def windows_path(unix_path):
@@ -36,40 +44,48 @@ class Bench:
 
     def command(self, kind, target):
         a = self.args
-        program = {"installer": a.installer, "floor": a.floor, "nsis": a.peer, "control": a.control}[kind]
-        arguments = {"installer": ["/s", "x", target, "0", "0"], "nsis": ["/S", "/D=" + target]}.get(kind, [target])
+        program = {"installer": a.installer, "floor": a.floor, "nsis": a.peer, "nsis_crc": a.peer_crc,
+                   "control": a.control}[kind]
+        arguments = {"installer": ["/s", "x", target, "0", "0"], "nsis": ["/S", "/D=" + target],
+                     "nsis_crc": ["/S", "/D=" + target]}.get(kind, [target])
         return [self.windows_path(program)] + arguments
 
     def run(self, kind, label):
         folder = f"{kind}-{label}"
-        argv = ["sh", self.wine_run, self.args.prefix] + self.command(kind, "C:\\bench\\" + folder)
-        run = run_program(argv, self.env, os.path.join(self.traces, folder + ".log"))
+        run = self.session.run(os.path.join(self.traces, folder + ".log"),
+                               *self.command(kind, "C:\\bench\\" + folder))
         run.tree = file_sizes(os.path.join(self.bench_dir, folder))
-        # Removed and flushed outside the clock, so no run pays for the last one's write-back.
+        run.work = self.take_work(kind)
+        # Removed and flushed outside the clock, so no run pays for the last one's write-back,
+        # and each run makes its log and its links afresh.
         shutil.rmtree(os.path.join(self.bench_dir, folder), ignore_errors=True)
         os.sync()
         return run
 
-    def wineserver(self, *flags):
-        subprocess.run([WINESERVER, *flags], env=self.env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def take_work(self, kind):
+        """(log lines, links) the run wrote beside its files, which are then removed;
+        None for a program that writes neither."""
+        if kind not in self.logs:
+            return None
+        log = os.path.join(self.windows_dir, self.logs[kind])
+        group = os.path.join(self.start_menu, self.groups[kind])
+        lines = links = 0
+        if os.path.exists(log):
+            with open(log, "rb") as f:
+                lines = f.read().count(b"\r\n")
+            os.remove(log)
+        if os.path.isdir(group):
+            links = sum(name.endswith(".lnk") for name in os.listdir(group))
+            shutil.rmtree(group)
+        return lines, links
 
     def measure(self):
         """Runs of each kind, alternating, and the control run."""
         shutil.rmtree(self.bench_dir, ignore_errors=True)
         os.makedirs(self.bench_dir)
         os.makedirs(self.traces, exist_ok=True)
-        # One wineserver for the whole bench, so no run pays for starting it.
-        self.wineserver("-p")
-        # A window holds the desktop open for the whole bench, as the shell does
-        # on Windows. Without one, Wine stops its desktop process (explorer.exe)
-        # a moment after the last program with windows ends, and the next such
-        # program, whichever it is, pays for starting it again.
-        desktop = subprocess.Popen(["sh", self.wine_run, self.args.prefix, "notepad.exe"],
-                                   env=dict(self.env, WINEDEBUG="-all"), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         runs = {kind: [] for kind in KINDS}
-        try:
+        with self.session:
             for kind in KINDS:
                 self.run(kind, "warmup")   # Wine's services start; the caches fill
             for n in range(1, self.args.runs + 1):
@@ -77,9 +93,6 @@ class Bench:
                     runs[kind].append(self.run(kind, str(n)))
                     print(f"  round {n}: {kind:9} {runs[kind][-1].wall:7.3f} s", file=sys.stderr)
             control = self.run("control", "1")
-        finally:
-            self.wineserver("-k")   # ends every program of the bench's prefix, the desktop's holder too
-            desktop.wait()
         return runs, control
 
 
@@ -89,6 +102,7 @@ def main():
     ap.add_argument("--installer", required=True)
     ap.add_argument("--floor", required=True)
     ap.add_argument("--peer", required=True)
+    ap.add_argument("--peer-crc", required=True, help="the peer built with CRCCheck on")
     ap.add_argument("--control", required=True, help="the floor writer linked with 512-byte file alignment")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--diagnostic", help="why this run is not the targets' measure; the targets are then not judged")
@@ -96,13 +110,14 @@ def main():
     args.prefix = os.path.abspath(args.prefix)
 
     wine = subprocess.run([WINE64, "--version"], capture_output=True, text=True).stdout.strip()
-    load_before = os.getloadavg()[0]
-    print(f"Install benchmark under {wine}, {os.cpu_count()} CPUs, load average {load_before:.2f}")
-    for kind, path in (("installer", args.installer), ("floor", args.floor), ("nsis", args.peer)):
+    load_before = load_average()
+    print(f"Install benchmark under {wine}, {os.cpu_count()} CPUs, load average {load_before}")
+    for kind, path in (("installer", args.installer), ("floor", args.floor), ("nsis", args.peer),
+                       ("nsis_crc", args.peer_crc)):
         print(f"  {TITLES[kind]:18} {path} ({os.path.getsize(path):,} bytes)")
     runs, control = Bench(args).measure()
     print_report(runs, control, args.diagnostic)
-    print(f"\nLoad average before {load_before:.2f}, after {os.getloadavg()[0]:.2f} "
+    print(f"\nLoad average before {load_before}, after {load_average()} "
           "(other work on the machine makes the times noisy)")
 
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The install benchmark: times a silent install of this edition under Wine
-# against the floor for its format and the NSIS stored-mode peer.
+# against the floor for its format and the NSIS stored-mode peer (also built
+# with NSIS's integrity check).
 #   sh bench/run.sh [RUNS]     (RUNS rounds, 5 when not given)
 #   ZK_BENCH_WITHOUT_MENU_BUILDER=1 sh bench/run.sh [RUNS]   the same in a
 #       prefix without Wine's menu builder (see below)
@@ -10,7 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 . "$root/bench/prepare.sh"
-cmake --build "$out" -j2
+cmake --build "$out" -j2 --target floor_writer floor_writer_512 nsis_peer nsis_peer_crc
 prefix="$out/wine"
 diagnostic=
 if [ -n "${ZK_BENCH_WITHOUT_MENU_BUILDER:-}" ]; then
@@ -29,4 +30,4 @@ echo "Installer build type: ${build_type:-(none)}"
 exec python3 "$root/bench/install_bench.py" --prefix "$prefix" --runs "$runs" \
      ${diagnostic:+--diagnostic "$diagnostic"} \
      --installer "$x64/zelkor_qmbt.exe" --floor "$out/floor_writer.exe" \
-     --peer "$out/nsis_peer.exe" --control "$out/floor_writer_512.exe"
+     --peer "$out/nsis_peer.exe" --peer-crc "$out/nsis_peer_crc.exe" --control "$out/floor_writer_512.exe"

@@ -10,6 +10,9 @@
 //       is held from its start, so that the page holds at 94; the page
 //       thread's CPU time over the hold, then the install runs to its end.
 //   wizard_watcher quick INSTALLER       a quick install to its end.
+//   wizard_watcher peer-quick PROGRAM    the same for an NSIS wizard: its
+//       default button (Next, Install) pressed on each page, with the
+//       default directory, until it ends.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -184,6 +187,50 @@ int QuickInstall(bool hold)
     return code == 0 ? 0 : 1;
 }
 
+// The NSIS wizard's default button: Next, Install, Close.
+constexpr int kNsisNextButton = 1;
+constexpr DWORD kNsisPageSettleMs = 100;
+
+struct VisibleWindow {
+    DWORD processId;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<VisibleWindow*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window))
+        return TRUE;
+    search->window = window;
+    return FALSE;
+}
+
+int PeerQuickInstall(const std::wstring& program)
+{
+    Started started;
+    if (!Start(program, started))
+        return 1;
+    const HANDLE process = started.process.hProcess;
+    for (DWORD waited = 0; WaitForSingleObject(process, kNsisPageSettleMs) == WAIT_TIMEOUT;
+         waited += kNsisPageSettleMs) {
+        if (waited > kInstallTimeoutMs) {
+            TerminateProcess(process, 1);
+            return 1;
+        }
+        VisibleWindow search{started.process.dwProcessId};
+        EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+        HWND next = search.window ? GetDlgItem(search.window, kNsisNextButton) : nullptr;
+        if (next && IsWindowEnabled(next) && IsWindowVisible(next))
+            PostMessageW(next, BM_CLICK, 0, 0);
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    std::printf("exit-code %lu\n", code);
+    return code == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -194,6 +241,8 @@ int wmain(int argc, wchar_t** argv)
     int result = 2;
     if (mode == L"first-page")
         result = FirstPage(argv[2]);
+    else if (mode == L"peer-quick")
+        result = PeerQuickInstall(argv[2]);
     else if (mode == L"hold" || mode == L"quick") {
         SetEnvironmentVariableW(L"ZK_INSTALLER", argv[2]);
         result = QuickInstall(mode == L"hold");

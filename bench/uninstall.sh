@@ -1,0 +1,19 @@
+#!/bin/sh
+# The uninstall benchmark (see bench/uninstall_bench.py):
+#   sh bench/uninstall.sh [RUNS]     (RUNS rounds, 5 when not given)
+#   ZK_BENCH_FAULT="leave-file peer-fails" sh bench/uninstall.sh 2
+#       the same with a hostile round 1, which has to end as errors
+# Builds what it needs (the installer in build/x64, the NSIS peer and the
+# machine probe in build/bench) and runs in a sealed Wine prefix of its own
+# (no drive but C:: the uninstalls delete), build/bench/wine-uninstall.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+. "$root/bench/prepare.sh"
+cmake --build "$out" -j2 --target nsis_peer machine_probe
+prefix="$out/wine-uninstall"
+sh "$root/tests/support/sealed_prefix.sh" make "$prefix"
+faults=
+for fault in ${ZK_BENCH_FAULT:-}; do faults="$faults --fault $fault"; done
+exec python3 "$root/bench/uninstall_bench.py" --prefix "$prefix" --runs "$runs" $faults \
+     --installer "$x64/zelkor_qmbt.exe" --peer "$out/nsis_peer.exe" --probe "$out/machine_probe.exe"

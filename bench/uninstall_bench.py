@@ -1,0 +1,315 @@
+"""Times the uninstall that Windows' management tools run, the uninstall
+entry's QuietUninstallString, after a silent install, against the NSIS peer's
+own uninstaller removing the same files, links and keys (gen_nsis_peer.py).
+
+Everything runs in a sealed prefix (no drive but C:), started from
+C:\\bench-programs, where the programs are copied. Each round, for each program
+in turn, into a fresh directory C:\\bench\\<program>-N:
+  a snapshot of the machine (machine_probe.exe: every file under C:\\ but the
+  bench's programs, every registry value);
+  the silent install, untimed;
+  a snapshot that has to see the install: the check below can fail;
+  the entry's QuietUninstallString, timed from its start until the last
+  process of the uninstall has ended. Both uninstallers copy themselves into
+  the temporary folder and run from there with the install directory on
+  their command line: the bench follows every process of the prefix whose
+  command line names it. Ours waits for its copy; NSIS's original ends at
+  once and its copy goes on alone;
+  a snapshot: anything that differs from the first, but install.log, the
+  peer's log and the temporary copies (marked for deletion at the next
+  start, as both uninstallers do), was left behind.
+A round that fails, or leaves anything behind, is an error, not a time; the
+program's later rounds are skipped (the machine is no longer as they expect).
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+from bench_report import HEADER, MIB, print_ratio, print_ratio_header, print_steps, seconds_row, stats, verdict
+from wine_run import WINE64, WineSession, load_average
+
+KINDS = ("installer", "nsis")
+TITLES = {"installer": "Uninstall.exe", "nsis": "NSIS peer's uninstaller"}
+INSTALL_EXIT = {"installer": 2, "nsis": 0}
+PROGRAMS = "C:\\bench-programs"
+TARGETS = "C:\\bench"
+TRACE_WORD = "zelkor-uninstall"
+# Lines of the uninstaller's trace that name an item, not a step.
+ITEM_WORDS = ("removed", "removed-at-restart", "left", "remove", "run", "copy", "close-client", "end-client",
+              "refused")
+TARGET_REST_RATIO = 1.0
+TARGET_PRIVATE_MIB = 8
+
+# What a round may change: the logs both installers keep, the pending deletions, the
+# temporary copies marked for deletion at the next start (the uninstallers' "Uni..." and
+# "~nsu...", whose "Un.exe" NSIS replaces in each run, the report tool's "Ver..."), and the
+# time Wine's display driver notes when a desktop starts.
+ALLOWED = [re.compile(p, re.IGNORECASE) for p in (
+    r"^[+-] file C:\\windows\\(install|ZelkorNsisPeer)\.log size ",
+    r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\\"PendingFileRenameOperations\"=",
+    r"^[+-] (file|folder) C:\\users\\[^\\]+\\Temp\\(Uni|Ver|~nsu)",
+    r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}"
+    r"\\\d+\\\"DriverDateData\"=",
+)]
+UNINSTALL_KEYS = "key hklm\\software\\wow6432node\\microsoft\\windows\\currentversion\\uninstall\\"
+
+
+def differences(before, after):
+    return sorted(["+ " + line for line in after - before] + ["- " + line for line in before - after])
+
+
+def left_behind(before, after):
+    return [d for d in differences(before, after) if not any(p.search(d) for p in ALLOWED)]
+
+
+def sees_install(before, installed, target):
+    """The snapshot shows the install's files and its uninstall entry."""
+    added = [d.lower() for d in differences(before, installed)]
+    return (any(d.startswith(f"+ file {target.lower()}\\zelkor.exe ") for d in added) and
+            any(d.startswith("+ " + UNINSTALL_KEYS) for d in added))
+
+
+def command_arguments(line):
+    """A plain command line's program and arguments: quotes group, blanks separate."""
+    return [a.replace('"', "") for a in re.findall(r'(?:"[^"]*"|[^\s"])+', line)]
+
+
+def copies(run, target):
+    """The processes of the run that are the uninstaller's copy: neither the
+    program started (nor a fork of it) nor a program of the install directory."""
+    caller = run.own.command[:1]
+    return [p for p in run.followed
+            if p.command[:1] != caller and not p.command[0].lower().startswith(target.lower() + "\\")]
+
+
+def uninstall_split(run, target):
+    """Our uninstall cut into its fixed waits, its waits for the programs it
+    starts, and the rest. None when the trace has no step of the copy."""
+    if run.step_time("start") is None:
+        return None
+    lines = run.lines
+    closing = [i for i, (_, word, _) in enumerate(lines) if word in ("close-client", "end-client")]
+    # The client close wait: the request to the client to the next line after the last one about it.
+    close = lines[closing[-1] + 1][0] - lines[closing[0]][0] if closing and closing[-1] + 1 < len(lines) else 0.0
+    # The copy removes the installed uninstaller once the original has ended and freed its file,
+    # looking every 100 ms: the time from that end to the removal is the look's rhythm.
+    own_file = (target + "\\Uninstall.exe").lower()
+    removed = next((t for t, word, detail in lines if word == "removed" and detail.lower() == own_file), None)
+    poll = max(0.0, removed - run.own_end) if removed is not None else 0.0
+    programs = run.span("product-uninstall-steps", "files") or 0.0
+    parts = {
+        "copy start": run.step_time("start") - run.started,
+        "close": close,
+        "poll": poll,
+        "programs": programs,
+        "exit": run.ended - lines[-1][0],
+        "fixed": close + poll,
+    }
+    parts["rest"] = run.wall - parts["fixed"] - programs
+    return parts
+
+
+SPLIT_ROWS = [
+    ("process start to its copy's first step", "copy start", "copy into the temporary folder, start it"),
+    ("client close wait", "close", "fixed wait; none without a running client"),
+    ("poll for the original's end", "poll", "fixed wait: the copy looks every 100 ms"),
+    ("product's own uninstall steps", "programs", "waits for started programs"),
+    ("after the last trace line", "exit", "the processes end"),
+    ("fixed waits", "fixed", ""),
+    ("rest (whole - fixed waits - program waits)", "rest", ""),
+]
+
+
+class Round:
+    def __init__(self, kind, label, target):
+        self.kind, self.label, self.target = kind, label, target
+        self.run = None
+        self.errors = []
+
+
+class UninstallBench:
+    def __init__(self, args):
+        self.args = args
+        self.drive_c = os.path.join(args.prefix, "drive_c")
+        self.programs = self.unix_path(PROGRAMS)
+        self.traces = os.path.join(args.prefix, "bench-traces")
+        # The stand-ins record their starts among the bench's programs, not in the machine's snapshot.
+        self.session = WineSession(args.prefix, cwd=self.programs, ZK_STANDIN_LOG=PROGRAMS + "\\standins.log")
+        self.installers = {"installer": args.installer, "nsis": args.peer}
+
+    def unix_path(self, windows_path):
+        assert windows_path[:3].upper() == "C:\\"
+        return os.path.join(self.drive_c, *windows_path[3:].split("\\"))
+
+    def program(self, unix_path):
+        return PROGRAMS + "\\" + os.path.basename(unix_path)
+
+    def probe(self, *arguments):
+        done = subprocess.run(self.session.argv(self.program(self.args.probe), *arguments), env=self.session.env,
+                              cwd=self.programs, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+        if done.returncode != 0:
+            raise RuntimeError(f"machine_probe {' '.join(arguments)} ended with {done.returncode}")
+        return done.stdout.decode("utf-8")
+
+    def snapshot(self):
+        self.probe("snapshot", PROGRAMS + "\\snapshot.txt", PROGRAMS)
+        with open(os.path.join(self.programs, "snapshot.txt"), encoding="utf-8") as f:
+            return set(f.read().splitlines())
+
+    def quiet_command(self, target):
+        """The QuietUninstallString of the entry whose InstallLocation is the target."""
+        for line in self.probe("uninstall-entries").splitlines():
+            location, _, quiet = line.partition("\t")
+            if location.lower() == target.lower() and quiet:
+                return quiet
+        return None
+
+    def install(self, kind, target, trace):
+        arguments = ["/s", "x", target, "0", "0"] if kind == "installer" else ["/S", "/D=" + target]
+        return self.session.run(trace, self.program(self.installers[kind]), *arguments)
+
+    def inject(self, fault, kind, target):
+        """Hostile rounds: a file the uninstall leaves (one of the user's, which ours
+        keeps), an uninstall that fails (the peer's uninstaller gone)."""
+        if fault == "leave-file" and kind == "installer":
+            with open(self.unix_path(target + "\\config\\notes-of-the-user.txt"), "w") as f:
+                f.write("kept by the uninstall\n")
+        if fault == "peer-fails" and kind == "nsis":
+            os.remove(self.unix_path(target + "\\Uninstall.exe"))
+
+    def round(self, kind, label):
+        result = Round(kind, label, f"{TARGETS}\\{kind}-{label}")
+        target = result.target
+        trace = os.path.join(self.traces, f"{kind}-{label}")
+        before = self.snapshot()
+        installed = self.install(kind, target, trace + "-install.log")
+        if installed.exit_code != INSTALL_EXIT[kind]:
+            result.errors.append(f"the install ended with {installed.exit_code}")
+        if not sees_install(before, self.snapshot(), target):
+            result.errors.append("the snapshot does not see the install")
+        if label == "1":
+            for fault in self.args.fault:
+                self.inject(fault, kind, target)
+        quiet = self.quiet_command(target)
+        if not quiet:
+            result.errors.append("no uninstall entry names the install directory")
+        if result.errors:
+            return result
+        run = self.session.run(trace + "-uninstall.log", *command_arguments(quiet), follow=target, word=TRACE_WORD,
+                               item_words=ITEM_WORDS)
+        result.run = run
+        if run.exit_code != 0:
+            result.errors.append(f"{quiet} ended with {run.exit_code}")
+        if not copies(run, target):
+            result.errors.append("it did not run from a copy of itself")
+        left = left_behind(before, self.snapshot())
+        if left:
+            result.errors.append(f"{len(left)} things left behind: " + "; ".join(left[:4]))
+        return result
+
+    def measure(self):
+        shutil.rmtree(self.unix_path(TARGETS), ignore_errors=True)
+        os.makedirs(self.unix_path(TARGETS))
+        os.makedirs(self.traces, exist_ok=True)
+        rounds = {kind: [] for kind in KINDS}
+        failed = set()
+        with self.session:
+            for label in ["warmup"] + [str(n) for n in range(1, self.args.runs + 1)]:
+                for kind in KINDS:
+                    if kind in failed:
+                        continue
+                    r = self.round(kind, label)
+                    rounds[kind].append(r)
+                    if r.errors:
+                        failed.add(kind)
+                    took = f"{r.run.wall:7.3f} s" if r.run and not r.errors else "error"
+                    print(f"  round {label}: {kind:9} {took}", file=sys.stderr)
+        return rounds
+
+
+def report(rounds):
+    timed = {kind: [r for r in rounds[kind] if r.label != "warmup" and not r.errors] for kind in KINDS}
+    errors = [r for kind in KINDS for r in rounds[kind] if r.errors]
+    ours = [r.run for r in timed["installer"]]
+    splits = [uninstall_split(r.run, r.target) for r in timed["installer"]]
+
+    print(f"\nSeconds, {len(ours)} and {len(timed['nsis'])} rounds; whole = process start to the end of the last "
+          "process of the uninstall; spread = (max - min) / median")
+    print(HEADER)
+    for kind in KINDS:
+        print(seconds_row(f"{TITLES[kind]}: whole", [r.run.wall for r in timed[kind]]))
+        print(seconds_row(f"{TITLES[kind]}: its original's end",
+                          [r.run.own_end - r.run.started for r in timed[kind]]))
+    if ours:
+        print_steps("Uninstall.exe", ours, {"uninstaller-and-directory": "waits for the original's end"})
+        print("\nUninstall.exe run, split")
+        print(HEADER)
+        complete = [s for s in splits if s]
+        for label, key, note in SPLIT_ROWS if complete else []:
+            print(seconds_row(label, [s[key] for s in complete], note))
+
+    print("\nPeak private memory (resident anonymous), MiB, of the original and of its copy")
+    peaks = {}
+    for kind in KINDS:
+        caller = stats([r.run.peak_anon / MIB for r in timed[kind]])
+        copy = stats([max([p.peak_anon for p in copies(r.run, r.target)] or [0]) / MIB for r in timed[kind]])
+        if caller and copy:
+            peaks[kind] = max(caller[2], copy[2])
+            print(f"  {TITLES[kind]:24} original max {caller[2]:5.1f} (median {caller[0]:5.1f}), "
+                  f"copy max {copy[2]:5.1f} (median {copy[0]:5.1f})")
+
+    print("\nErrors (a round that fails or leaves anything behind is an error, not a time)")
+    for r in errors:
+        print(f"  round {r.label}, {TITLES[r.kind]} into {r.target}: " + "; ".join(r.errors))
+    if not errors:
+        print("  none")
+
+    judged = not errors and bool(ours) and bool(timed["nsis"])
+    print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
+    print("per-round ratios (the two uninstalls of one round ran one after the other)")
+    print_ratio_header()
+    print_ratio("rest of Uninstall.exe / NSIS peer's whole", [s and s["rest"] for s in splits],
+                [r.run.wall for r in timed["nsis"]], TARGET_REST_RATIO, judged)
+    print_ratio("whole Uninstall.exe / NSIS peer's whole", [r.wall for r in ours],
+                [r.run.wall for r in timed["nsis"]], None, judged)
+    if "installer" in peaks:
+        print(f"  {'Uninstall.exe peak private memory':44} {peaks['installer']:9.1f} MiB  target < "
+              f"{TARGET_PRIVATE_MIB} MiB: {verdict(peaks['installer'] < TARGET_PRIVATE_MIB, judged)}"
+              + (f" (NSIS peer {peaks['nsis']:.1f} MiB)" if "nsis" in peaks else ""))
+    if not judged:
+        print("  (not judged: " + ("errors above" if errors else "no complete round") + ")")
+    return not errors
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--prefix", required=True, help="the bench's own sealed Wine prefix")
+    ap.add_argument("--installer", required=True)
+    ap.add_argument("--peer", required=True)
+    ap.add_argument("--probe", required=True, help="machine_probe.exe")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--fault", action="append", default=[], choices=["leave-file", "peer-fails"],
+                    help="a hostile round 1: the uninstall leaves a file of the user's, the peer's uninstaller fails")
+    args = ap.parse_args()
+    args.prefix = os.path.abspath(args.prefix)
+
+    bench = UninstallBench(args)
+    os.makedirs(bench.programs, exist_ok=True)
+    for path in (args.installer, args.peer, args.probe):
+        shutil.copy(path, bench.programs)
+    wine = subprocess.run([WINE64, "--version"], capture_output=True, text=True).stdout.strip()
+    load_before = load_average()
+    print(f"Uninstall benchmark under {wine}, {os.cpu_count()} CPUs, load average {load_before}")
+    if args.fault:
+        print(f"  hostile round 1: {', '.join(args.fault)}")
+    clean = report(bench.measure())
+    print(f"\nLoad average before {load_before}, after {load_average()} "
+          "(other work on the machine makes the times noisy)")
+    sys.exit(0 if clean else 1)
+
+
+if __name__ == "__main__":
+    main()
