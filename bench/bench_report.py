@@ -101,13 +101,14 @@ def print_steps(title, runs, notes):
         print(seconds_row(name, [r.step_durations().get(name) for r in runs], notes.get(name, "")))
 
 
-def print_installer_split(splits):
-    print("\nInstaller run, split")
+def print_split(title, splits, rows):
+    """The runs cut into their parts: rows of (label, part, note)."""
+    print(f"\n{title} run, split")
     print(HEADER)
     complete = [s for s in splits if s]
     if not complete:
-        print("  (the installer's trace is incomplete: no split)")
-    for label, key, note in SPLIT_ROWS if complete else []:
+        print("  (the trace is incomplete: no split)")
+    for label, key, note in rows if complete else []:
         print(seconds_row(label, [s[key] for s in complete], note))
 
 
@@ -191,7 +192,7 @@ def print_report(runs, control, diagnostic=None):
     splits = [installer_split(r) for r in runs["installer"]]
     print_times(runs)
     print_steps("Installer", runs["installer"], STEP_NOTES)
-    print_installer_split(splits)
+    print_split("Installer", splits, SPLIT_ROWS)
     print_memory(runs, control)
     judged = print_left(runs)
     if diagnostic:

@@ -28,7 +28,8 @@ import shutil
 import subprocess
 import sys
 
-from bench_report import HEADER, MIB, print_ratio, print_ratio_header, print_steps, seconds_row, stats, verdict
+from bench_report import (HEADER, MIB, print_ratio, print_ratio_header, print_split, print_steps, seconds_row, stats,
+                          verdict)
 from wine_run import WINE64, WineSession, load_average
 
 KINDS = ("installer", "nsis")
@@ -245,11 +246,7 @@ def report(rounds):
                           [r.run.own_end - r.run.started for r in timed[kind]]))
     if ours:
         print_steps("Uninstall.exe", ours, {"uninstaller-and-directory": "waits for the original's end"})
-        print("\nUninstall.exe run, split")
-        print(HEADER)
-        complete = [s for s in splits if s]
-        for label, key, note in SPLIT_ROWS if complete else []:
-            print(seconds_row(label, [s[key] for s in complete], note))
+        print_split("Uninstall.exe", splits, SPLIT_ROWS)
 
     print("\nPeak private memory (resident anonymous), MiB, of the original and of its copy")
     peaks = {}

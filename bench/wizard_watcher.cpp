@@ -60,6 +60,7 @@ struct VisibleSearch {
     bool marked;
     bool shown = false;
     bool seen = false;
+    HWND window = nullptr;
 };
 
 BOOL CALLBACK MatchVisible(HWND window, LPARAM param)
@@ -73,6 +74,7 @@ BOOL CALLBACK MatchVisible(HWND window, LPARAM param)
         return TRUE;
     search->shown = true;
     search->seen = !search->marked || LayeredAlpha(window) > 0;
+    search->window = window;
     return FALSE;
 }
 
@@ -191,22 +193,6 @@ int QuickInstall(bool hold)
 constexpr int kNsisNextButton = 1;
 constexpr DWORD kNsisPageSettleMs = 100;
 
-struct VisibleWindow {
-    DWORD processId;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK FindVisible(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<VisibleWindow*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window))
-        return TRUE;
-    search->window = window;
-    return FALSE;
-}
-
 int PeerQuickInstall(const std::wstring& program)
 {
     Started started;
@@ -219,8 +205,8 @@ int PeerQuickInstall(const std::wstring& program)
             TerminateProcess(process, 1);
             return 1;
         }
-        VisibleWindow search{started.process.dwProcessId};
-        EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+        VisibleSearch search{started.process.dwProcessId, false};
+        EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
         HWND next = search.window ? GetDlgItem(search.window, kNsisNextButton) : nullptr;
         if (next && IsWindowEnabled(next) && IsWindowVisible(next))
             PostMessageW(next, BM_CLICK, 0, 0);
