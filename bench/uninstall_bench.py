@@ -20,6 +20,10 @@ in turn, into a fresh directory C:\\bench\\<program>-N:
   start, as both uninstallers do), was left behind.
 A round that fails, or leaves anything behind, is an error, not a time; the
 program's later rounds are skipped (the machine is no longer as they expect).
+The prefix is a fresh copy for each run of the bench, and a warm-up round
+comes first, whose leftovers are not judged: a fresh prefix lacks what every
+Windows desktop has before any install (the 32-bit view's Uninstall key, the
+desktop's display settings), and the first install or window adds it.
 """
 import argparse
 import os
@@ -41,6 +45,10 @@ TRACE_WORD = "zelkor-uninstall"
 # Lines of the uninstaller's trace that name an item, not a step.
 ITEM_WORDS = ("removed", "removed-at-restart", "left", "remove", "run", "copy", "close-client", "end-client",
               "refused")
+# The warm-up round also makes the fresh prefix what every Windows desktop is before an
+# install (the 32-bit view's Uninstall key, the desktop's display settings): what it
+# leaves is not judged.
+WARM_UP = "warmup"
 TARGET_REST_RATIO = 1.0
 TARGET_PRIVATE_MIB = 8
 
@@ -149,11 +157,17 @@ class UninstallBench:
         return PROGRAMS + "\\" + os.path.basename(unix_path)
 
     def probe(self, *arguments):
-        done = subprocess.run(self.session.argv(self.program(self.args.probe), *arguments), env=self.session.env,
-                              cwd=self.programs, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+        """What the probe printed. Its output goes to a file, not a pipe: programs Wine
+        starts in the background (its services, the desktop) would inherit a pipe and hold it open."""
+        output = os.path.join(self.programs, "probe-output.txt")
+        with open(output, "wb") as f:
+            done = subprocess.run(self.session.argv(self.program(self.args.probe), *arguments), env=self.session.env,
+                                  cwd=self.programs, stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.DEVNULL,
+                                  timeout=300)
         if done.returncode != 0:
             raise RuntimeError(f"machine_probe {' '.join(arguments)} ended with {done.returncode}")
-        return done.stdout.decode("utf-8")
+        with open(output, encoding="utf-8") as f:
+            return f.read()
 
     def snapshot(self):
         self.probe("snapshot", PROGRAMS + "\\snapshot.txt", PROGRAMS)
@@ -207,7 +221,7 @@ class UninstallBench:
         if not copies(run, target):
             result.errors.append("it did not run from a copy of itself")
         left = left_behind(before, self.snapshot())
-        if left:
+        if left and label != WARM_UP:
             result.errors.append(f"{len(left)} things left behind: " + "; ".join(left[:4]))
         return result
 
@@ -218,7 +232,7 @@ class UninstallBench:
         rounds = {kind: [] for kind in KINDS}
         failed = set()
         with self.session:
-            for label in ["warmup"] + [str(n) for n in range(1, self.args.runs + 1)]:
+            for label in [WARM_UP] + [str(n) for n in range(1, self.args.runs + 1)]:
                 for kind in KINDS:
                     if kind in failed:
                         continue
@@ -232,7 +246,7 @@ class UninstallBench:
 
 
 def report(rounds):
-    timed = {kind: [r for r in rounds[kind] if r.label != "warmup" and not r.errors] for kind in KINDS}
+    timed = {kind: [r for r in rounds[kind] if r.label != WARM_UP and not r.errors] for kind in KINDS}
     errors = [r for kind in KINDS for r in rounds[kind] if r.errors]
     ours = [r.run for r in timed["installer"]]
     splits = [uninstall_split(r.run, r.target) for r in timed["installer"]]

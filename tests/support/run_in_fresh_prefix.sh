@@ -20,10 +20,7 @@ template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
 
-sh "$here/sealed_prefix.sh" make "$template" $mode
-WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-rm -rf "$prefix"
-cp -a "$template" "$prefix"
+sh "$here/sealed_prefix.sh" fresh "$prefix" "$template" $mode
 mkdir -p "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked"
 ln -s "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked/data"
 exec sh "$here/sealed_prefix.sh" run "$prefix" "$@"

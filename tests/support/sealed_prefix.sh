@@ -6,7 +6,10 @@
 # C:, plain profile folders (as every prefix make-wine-prefix.sh makes), and
 # runs its programs from C: with C: current.
 #   sealed_prefix.sh make PREFIX [--display]
+#   sealed_prefix.sh fresh PREFIX TEMPLATE [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
+# fresh makes PREFIX anew as a copy of TEMPLATE (made first when missing), so
+# that each run starts from the same machine.
 # run copies the installer, the test program and the further files into
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
 # the program there with %ZK_INSTALLER% naming the copied installer.
@@ -41,6 +44,13 @@ make)
     seal
     sealed
     ;;
+fresh)
+    template=$(realpath -m "$3")
+    sh "$here/sealed_prefix.sh" make "$template" ${4:-}
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    cp -a "$template" "$prefix"
+    ;;
 run)
     installer=$3
     program=$4
@@ -60,7 +70,7 @@ run)
     exit $status
     ;;
 *)
-    echo "usage: sealed_prefix.sh make|run PREFIX ..." >&2
+    echo "usage: sealed_prefix.sh make|fresh|run PREFIX ..." >&2
     exit 2
     ;;
 esac
