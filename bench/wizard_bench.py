@@ -124,8 +124,9 @@ def report(rounds, hold, quick, peer_quick):
 
     print("\nWhole wizard run (quick install to its end), peak private memory:")
     for title, values in (("installer", quick), ("NSIS Modern UI 2 peer", peer_quick)):
+        code = values.get("exit-code")
         print(f"  {title:22} {values['peak'] / MIB:6.2f} MiB ({values['samples']} samples), "
-              f"exit code {values.get('exit-code', '-')}")
+              f"exit code {'-' if code is None else int(code)}")
 
     ours_mib, peer_mib = quick["peak"] / MIB, peer_quick["peak"] / MIB
     print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
