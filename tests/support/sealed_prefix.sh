@@ -63,6 +63,11 @@ run)
     status=0
     "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    # Screenshots a test saved in C:\zksealed\artifacts (it cannot reach the host), copied out.
+    if [ -n "${ZK_COPY_ARTIFACTS_TO:-}" ] && [ -d artifacts ]; then
+        mkdir -p "$ZK_COPY_ARTIFACTS_TO"
+        cp artifacts/* "$ZK_COPY_ARTIFACTS_TO"/
+    fi
     exit $status
     ;;
 *)
