@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "base/folder_identity.h"
+
 namespace {
 
 constexpr int kSystemFolderIds[] = {
@@ -10,6 +12,8 @@ constexpr int kSystemFolderIds[] = {
     CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL,          CSIDL_COMMON_DOCUMENTS,
     CSIDL_APPDATA,          CSIDL_LOCAL_APPDATA,     CSIDL_STARTMENU,               CSIDL_COMMON_STARTMENU,
     CSIDL_PROGRAMS,         CSIDL_COMMON_PROGRAMS,   CSIDL_STARTUP,                 CSIDL_COMMON_STARTUP,
+    CSIDL_MYMUSIC,          CSIDL_COMMON_MUSIC,      CSIDL_MYPICTURES,              CSIDL_COMMON_PICTURES,
+    CSIDL_MYVIDEO,          CSIDL_COMMON_VIDEO,      CSIDL_FAVORITES,
 };
 
 // A 32-bit process sees the 32-bit Program Files through the shell; the
@@ -32,6 +36,17 @@ std::wstring VariableFolder(const wchar_t* name)
     return n > 0 && n < MAX_PATH ? std::wstring(value, n) : std::wstring();
 }
 
+// Downloads has no CSIDL: only the known-folder call names it.
+std::wstring DownloadsFolder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);  // asked for even when the call fails
+    return folder;
+}
+
 std::wstring TempFolder()
 {
     wchar_t path[MAX_PATH + 1] = L"";
@@ -43,6 +58,16 @@ void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
 {
     if (!folder.empty())
         folders.push_back(folder);
+}
+
+void AddFinalPaths(std::vector<std::wstring>& folders)
+{
+    const size_t named = folders.size();
+    for (size_t i = 0; i < named; ++i) {
+        std::wstring final = FinalFolderPath(folders[i]);
+        if (!final.empty() && final != folders[i])
+            folders.push_back(final);
+    }
 }
 
 }  // namespace
@@ -58,11 +83,12 @@ MachineFolders ThisMachinesFolders()
         AddFolder(folders.system, ShellFolder(csidl));
     for (const wchar_t* name : kFolderVariables)
         AddFolder(folders.system, VariableFolder(name));
+    AddFolder(folders.system, DownloadsFolder());
     AddFolder(folders.system, TempFolder());
-    std::wstring profile = ShellFolder(CSIDL_PROFILE);
-    size_t last = profile.find_last_of(L"\\/");
+    folders.profile = ShellFolder(CSIDL_PROFILE);
+    size_t last = folders.profile.find_last_of(L"\\/");
     if (last != std::wstring::npos && last > 2)
-        folders.profileParent = profile.substr(0, last);
+        folders.profileParent = folders.profile.substr(0, last);
     return folders;
 }
 
@@ -73,5 +99,11 @@ InstallDirContext SystemFoldersContext()
     AddFolder(context.systemFolders, folders.windows);
     context.systemFolders.insert(context.systemFolders.end(), folders.system.begin(), folders.system.end());
     AddFolder(context.profileParents, folders.profileParent);
+    // A directory is also judged by its final path, so each folder is named
+    // by its final path too: one reached through a link of the system
+    // ("Documents and Settings") or, under Wine, a drive letter onto it.
+    AddFinalPaths(context.systemFolders);
+    AddFinalPaths(context.profileParents);
+    context.resolve = ResolvedPath;
     return context;
 }

@@ -4,6 +4,9 @@
 
 #include <cwchar>
 #include <memory>
+#include <vector>
+
+#include "base/folder_identity.h"
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
@@ -26,7 +29,34 @@ std::wstring TempDirectory()
     return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
+bool SameText(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 }  // namespace
+
+HANDLE HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal)
+{
+    // No delete sharing: held, the folder cannot be renamed or removed.
+    ScopedHandle folder(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info))
+        return INVALID_HANDLE_VALUE;
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return INVALID_HANDLE_VALUE;
+    // Opened through a link swapped in on the way, it would be elsewhere.
+    if (expectedFinal.empty() || !SameText(FinalPathOfHandle(folder.get()), expectedFinal))
+        return INVALID_HANDLE_VALUE;
+    HANDLE held = folder.get();
+    // Handed over: the caller's owner closes it.
+    return DuplicateHandle(GetCurrentProcess(), held, GetCurrentProcess(), &held, 0, FALSE, DUPLICATE_SAME_ACCESS)
+               ? held
+               : INVALID_HANDLE_VALUE;
+}
 
 std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number)
 {
@@ -35,34 +65,44 @@ std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t*
     return tempDirectory + name;
 }
 
-std::wstring CreatePrivateTempFolder(const wchar_t* prefix)
+namespace {
+
+// A folder made under a fresh name with the private access list, held; the
+// path stays empty when none could be made and held.
+HANDLE MakeAndHold(const wchar_t* prefix, std::wstring& path)
 {
-    std::wstring tempDirectory = TempDirectory();
-    if (tempDirectory.empty())
-        return {};
+    const std::wstring tempDirectory = TempDirectory();
+    // Where the temporary directory leads, taken before anything is made in it.
+    const std::wstring tempFinal = FinalFolderPath(tempDirectory);
+    if (tempDirectory.empty() || tempFinal.empty())
+        return INVALID_HANDLE_VALUE;
     PSECURITY_DESCRIPTOR raw = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kPrivateFolderSecurity, SDDL_REVISION_1, &raw, nullptr))
-        return {};
+        return INVALID_HANDLE_VALUE;
     SecurityDescriptor descriptor(raw);
     SECURITY_ATTRIBUTES security = {sizeof security, descriptor.get(), FALSE};
 
     unsigned number = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (unsigned attempt = 0; attempt < kFolderAttempts; ++attempt, ++number) {
-        std::wstring path = PrivateFolderName(tempDirectory, prefix, number);
-        if (CreateDirectoryW(path.c_str(), &security))
-            return path;
+        const std::wstring candidate = PrivateFolderName(tempDirectory, prefix, number);
+        if (CreateDirectoryW(candidate.c_str(), &security)) {
+            const std::wstring name = candidate.substr(tempDirectory.size());
+            HANDLE held = HoldMadeFolder(candidate, tempFinal + (tempFinal.back() == L'\\' ? L"" : L"\\") + name);
+            if (held != INVALID_HANDLE_VALUE)
+                path = candidate;
+            // A folder swapped in under our hands is not ours to remove; ours, if it is still there, is empty.
+            return held;
+        }
         // A name that is taken, by anybody, is never used: only a folder made here is fresh.
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return {};
+            return INVALID_HANDLE_VALUE;
     }
-    return {};
+    return INVALID_HANDLE_VALUE;
 }
 
-HANDLE HoldFolder(const std::wstring& path)
-{
-    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
+}  // namespace
+
+PrivateTempFolder::PrivateTempFolder(const wchar_t* prefix) : held_(MakeAndHold(prefix, path_)) {}
 
 bool DeleteAtNextStart(const std::wstring& path)
 {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "base/run_command.h"
-#include "base/scoped_handle.h"
 #include "engine/payload.h"
 #include "engine/private_temp_folder.h"
 
@@ -17,12 +16,12 @@ constexpr wchar_t kReportPrefix[] = L"Ver";
 
 void SendUsageReport(const char* argument)
 {
-    std::wstring folder = CreatePrivateTempFolder(kReportPrefix);
-    if (folder.empty())
+    const PrivateTempFolder held(kReportPrefix);  // held until the tool has run
+    if (!held.valid())
         return;  // the report is lost rather than run from a place others can change
-    ScopedHandle held(HoldFolder(folder));
+    const std::wstring& folder = held.path();
     wchar_t tool[MAX_PATH];
-    bool copied = held.valid() && GetTempFileNameW(folder.c_str(), kReportPrefix, 0, tool) != 0;
+    bool copied = GetTempFileNameW(folder.c_str(), kReportPrefix, 0, tool) != 0;
     if (copied) {
         PayloadWriter(kReportToolId, kReportToolType, tool);  // an empty copy fails to start
         DeleteAtNextStart(tool);

@@ -49,6 +49,26 @@ std::wstring UninstallDirRefusal(const std::wstring& dir, const std::vector<Prot
     return {};
 }
 
+std::vector<std::wstring> SameFoldersInOtherProfiles(const std::vector<std::wstring>& folders,
+                                                     const std::wstring& profile,
+                                                     const std::vector<std::wstring>& otherProfiles)
+{
+    const std::wstring own = NormalPath(profile);
+    std::vector<std::wstring> found;
+    if (own.empty())
+        return found;
+    for (const std::wstring& folder : folders) {
+        const std::wstring path = NormalPath(folder);
+        if (!IsInside(path, own) || path.size() <= own.size())
+            continue;
+        const std::wstring below = path.substr(own.size());  // "\\Desktop", "\\AppData\\Roaming"
+        for (const std::wstring& other : otherProfiles)
+            if (!IsSamePath(other, own))
+                found.push_back(NormalPath(other) + below);
+    }
+    return found;
+}
+
 std::wstring RunValueProgram(const std::wstring& value)
 {
     if (!value.empty() && value[0] == L'"') {

@@ -29,6 +29,13 @@ struct ProtectedFolder {
 // uninstall removes, where an install only adds.
 std::wstring UninstallDirRefusal(const std::wstring& dir, const std::vector<ProtectedFolder>& protectedFolders);
 
+// The running account's folders that lie in its profile (among `folders`),
+// as each of the other profiles names them: another user's Desktop,
+// Documents or Music is no install either.
+std::vector<std::wstring> SameFoldersInOtherProfiles(const std::vector<std::wstring>& folders,
+                                                     const std::wstring& profile,
+                                                     const std::vector<std::wstring>& otherProfiles);
+
 // The program a Run value starts: the text inside its leading double quotes,
 // or, unquoted, the text up to and including its first ".exe" (else the whole value).
 std::wstring RunValueProgram(const std::wstring& value);

@@ -26,14 +26,14 @@ void Trace(const std::wstring& step)
 
 int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installDir, bool silent)
 {
-    const std::wstring folder = CreatePrivateTempFolder(kCopyFolderPrefix);
-    if (folder.empty()) {
+    const PrivateTempFolder held(kCopyFolderPrefix);  // held until the copy has run
+    const std::wstring& folder = held.path();
+    if (!held.valid()) {
         Trace(L"failed no private temporary folder");
         return kExitFailed;
     }
-    ScopedHandle held(HoldFolder(folder));
     const std::wstring copy = folder + L"\\" + FileNameOf(ownPath);
-    bool copied = held.valid() && CopyFileW(ownPath.c_str(), copy.c_str(), TRUE);
+    bool copied = CopyFileW(ownPath.c_str(), copy.c_str(), TRUE);
     if (copied)
         DeleteAtNextStart(copy);
     DeleteAtNextStart(folder);  // after its file: deletions at start run in the order they were asked for

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_identity.h"
 #include "base/step_trace.h"
 #include "base/system_library.h"
 #include "manifest/install_manifest.h"
@@ -70,7 +71,13 @@ int UninstallerMain()
         return kExitFailed;
     }
     const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
-    std::wstring refusal = UninstallDirRefusal(dir, MachineProtectedFolders());
+    const std::vector<ProtectedFolder> protectedFolders = MachineProtectedFolders();
+    std::wstring refusal = UninstallDirRefusal(dir, protectedFolders);
+    // The same folders by another name (a short name, a second drive letter,
+    // a link on the way): judged again by where the directory leads.
+    const std::wstring resolved = ResolvedPath(dir);
+    if (refusal.empty() && !resolved.empty() && resolved != dir)
+        refusal = UninstallDirRefusal(resolved, protectedFolders);
     if (refusal.empty() && IsLinkPath(dir))
         refusal = L"a link";
     if (!refusal.empty())

@@ -12,8 +12,11 @@
 #include "base/cp936.h"
 #include "base/slot.h"
 #include "engine/install_dir.h"
+#include "manifest/install_dir_context.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/links.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
 
@@ -99,6 +102,36 @@ TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
     auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
     ASSERT_EQ(clients.size(), 1u);
     EXPECT_NE(clients[0].commandLine.find(installed + L"\\zelkor.exe"), std::wstring::npos);
+}
+
+// The directory check judges where a directory leads on this machine too: a
+// short name and a link onto the machine's own folders are refused, a folder
+// whose name holds characters outside code page 1252 is not. (The link's path
+// is ASCII without spaces: under Wine the host's ln makes it.)
+TEST_F(AnsiCodePage1252, SystemFoldersByAnotherNameAreRefusedHereToo)
+{
+    const InstallDirContext context = InstallDirContextFor(g_manifest);
+    wchar_t programFiles[MAX_PATH], shortName[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
+    ASSERT_GT(GetShortPathNameW(programFiles, shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), std::wstring(programFiles));
+    const std::wstring linked = FreshDirectory(L"cp1252-links") + L"\\linked";  // no space: the host's ln takes it
+    ASSERT_TRUE(MakeDirectoryLink(linked, L"C:\\windows"));
+    const std::wstring plain = dir_ + L"\\plain" + kName;
+    ASSERT_TRUE(CreateDirectoryW(plain.c_str(), nullptr));
+    const struct {
+        std::wstring dir;
+        InstallDirRefusal refusal;
+    } rows[] = {
+        {shortName, InstallDirRefusal::SystemFolder},
+        {linked, InstallDirRefusal::SystemFolder},
+        {linked + L"\\system32", InstallDirRefusal::SystemFolder},  // a link as the parent
+        {plain, InstallDirRefusal::None},                    // the control: a plain folder of that name
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CheckInstallDir(WideToCp936(row.dir), context), row.refusal) << WideToCp936(row.dir);
+    RemoveDirectoryLink(linked);
+    RemoveTree(linked.substr(0, linked.size() - 7));
 }
 
 }  // namespace

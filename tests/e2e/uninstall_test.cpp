@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_identity.h"
 #include "base/scoped_handle.h"
 #include "installed_system.h"
 #include "machine_snapshot.h"
@@ -393,6 +394,69 @@ TEST_F(Uninstall, RootsAndSystemFoldersAreRefused)
     }
     EXPECT_TRUE(FileExists(L"C:\\zelkor.exe"));
     DeleteFileW(L"C:\\zelkor.exe");
+}
+
+// Folders by another name: each row's folder is a system or profile folder
+// written so that its text passes, planted with a copy of a real install's
+// zelkor.exe and uninstall.dat, what an uninstall that took it for an install
+// would delete. Each ends 1 and removes nothing. The control of each row: the
+// same kind of run against a real install removes it.
+TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
+{
+    ASSERT_TRUE(IsSameFolder(L"Y:\\", L"C:\\")) << "no second drive letter onto C:";
+    wchar_t shortName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(L"C:\\Program Files", shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), L"C:\\Program Files") << "no short name to try";
+    const std::wstring otherDesktop = L"C:\\users\\someone\\Desktop";
+    ASSERT_TRUE(SHCreateDirectoryExW(nullptr, otherDesktop.c_str(), nullptr) == ERROR_SUCCESS ||
+                DirectoryExists(otherDesktop));
+    const std::wstring music = ShellFolder(CSIDL_MYMUSIC);
+    ASSERT_FALSE(music.empty());
+
+    const struct {
+        const char* what;
+        std::wstring folder;    // where the planted files lie
+        std::wstring argument;  // how the folder is written
+        std::wstring control;   // a real install, and how the same kind of run writes it
+        std::wstring controlArgument;
+    } rows[] = {
+        {"a short name of a system folder", L"C:\\Program Files", shortName, L"C:\\zktest\\short", L"C:\\zktest\\short"},
+        {"a second drive letter onto System32", L"C:\\windows\\system32", L"Y:\\windows\\system32",
+         L"C:\\zktest\\by letter", L"Y:\\zktest\\by letter"},
+        {"a profile's Music folder", music, music, L"C:\\zktest\\Music", L"C:\\zktest\\Music"},
+        {"another user's Desktop", otherDesktop, otherDesktop, L"C:\\zktest\\someone\\Desktop",
+         L"C:\\zktest\\someone\\Desktop"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Install(row.control);
+        const std::string client = ReadFileOrEmpty(row.control + L"\\zelkor.exe");
+        const std::string data = ReadFileOrEmpty(row.control + L"\\uninstall.dat");
+        ASSERT_FALSE(client.empty() || data.empty());
+        WriteFileBytes(row.folder + L"\\zelkor.exe", client);
+        WriteFileBytes(row.folder + L"\\uninstall.dat", data);
+        const std::vector<std::wstring> before = ListDirectory(row.folder);
+
+        TracedRun refused = RunToolsUninstaller(L"-s \"" + row.argument + L"\"");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_FALSE(TracedItems(refused, kTrace, L"refused").empty());
+        EXPECT_TRUE(TracedItems(refused, kTrace, L"removed").empty());
+        EXPECT_EQ(ListDirectory(row.folder), before);
+        EXPECT_TRUE(ReadFileOrEmpty(row.folder + L"\\zelkor.exe") == client) << "the planted copy is intact";
+        EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName))) << "the real install's entry stays";
+
+        TracedRun control = RunToolsUninstaller(L"-s \"" + row.controlArgument + L"\"");
+        EXPECT_TRUE(control.exitCode == 0 || control.exitCode == 3010) << control.exitCode;
+        EXPECT_FALSE(FileExists(row.control + L"\\zelkor.exe")) << "the control: a real install goes";
+
+        DeleteFileW((row.folder + L"\\zelkor.exe").c_str());
+        DeleteFileW((row.folder + L"\\uninstall.dat").c_str());
+        DeleteMachineTree(UninstallKey(kProductName));
+        DeleteMachineTree(kVendorKey);
+        RemoveProductShortcuts();
+        RemoveTree(row.control);
+    }
+    RemoveTree(L"C:\\users\\someone");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The uninstaller's windows as they show on the screen: the question and the
 // finish notice in the installer's message-dialog look. It runs for a folder
 // that holds no install, so "continue" finds nothing to take away; the
-// screenshots land in build/x64/artifacts.
+// screenshots land in build/x64/artifacts. Runs only in a sealed prefix
+// (tests/support/run_in_fresh_prefix.sh --display): no Z: drive, from C:.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -43,14 +44,18 @@ int GreenPixels(const ScreenPixels& shot, const RECT& area)
 
 TEST(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
 {
-    const std::wstring program = ZK_UNINSTALLER;
+    // The guard: a real uninstall runs here, never where Z: leads to the host.
+    ASSERT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR)) << "Z: exists: not a sealed prefix";
+    wchar_t program[MAX_PATH] = L"";
+    ASSERT_GT(GetEnvironmentVariableW(L"ZK_UNINSTALLER", program, MAX_PATH), 0u);
+    ASSERT_EQ(program[0], L'C') << "the uninstaller runs from C:";
     const std::wstring dir = L"C:\\zktest\\uninstall-gui-no-install";
     for (bool accept : {false, true}) {
-        std::wstring line = L"\"" + program + L"\" \"" + dir + L"\"";
+        std::wstring line = L"\"" + std::wstring(program) + L"\" \"" + dir + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started = {};
-        ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+        ASSERT_TRUE(CreateProcessW(program, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                    &started));
         CloseHandle(started.hThread);
 

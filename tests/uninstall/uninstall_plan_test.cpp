@@ -163,6 +163,29 @@ TEST(InstallDirCheck, RefusesRootsSystemFoldersAndWhatHoldsThem)
         EXPECT_EQ(!UninstallDirRefusal(c.dir, kMachine).empty(), c.refused) << c.dir;
 }
 
+// Another user's Desktop, Music... are protected as the running account's are.
+TEST(InstallDirCheck, TheAccountsFoldersAreProtectedInEveryProfile)
+{
+    const std::vector<std::wstring> accountFolders = {L"C:\\Users\\cafe\\Desktop", L"C:\\Users\\cafe\\Music",
+                                                      L"C:\\Users\\cafe\\AppData\\Roaming", L"C:\\ProgramData",
+                                                      L"C:\\Users\\cafe"};
+    const std::vector<std::wstring> others = SameFoldersInOtherProfiles(
+        accountFolders, L"C:\\Users\\cafe\\", {L"C:\\Users\\cafe", L"C:\\Users\\other", L"C:\\Users\\Public"});
+    const std::vector<std::wstring> expected = {
+        L"C:\\Users\\other\\Desktop",         L"C:\\Users\\Public\\Desktop",
+        L"C:\\Users\\other\\Music",           L"C:\\Users\\Public\\Music",
+        L"C:\\Users\\other\\AppData\\Roaming", L"C:\\Users\\Public\\AppData\\Roaming",
+    };
+    EXPECT_EQ(others, expected);
+    std::vector<ProtectedFolder> machine = kMachine;
+    for (const std::wstring& folder : others)
+        machine.push_back({folder, ProtectedFolder::Reach::Itself});
+    EXPECT_FALSE(UninstallDirRefusal(L"C:\\Users\\other\\Desktop", machine).empty());
+    EXPECT_FALSE(UninstallDirRefusal(L"C:\\Users\\other\\AppData", machine).empty());  // holds a protected one
+    EXPECT_TRUE(UninstallDirRefusal(L"C:\\Users\\other\\Desktop", kMachine).empty()) << "the control: unprotected before";
+    EXPECT_TRUE(UninstallDirRefusal(L"C:\\Users\\other\\Games", machine).empty());
+}
+
 // The uninstaller is the stricter of the two: wherever the installer
 // refuses a system folder, the uninstaller refuses it too, and everything
 // below Windows besides. Both take this machine's folders from one list.
