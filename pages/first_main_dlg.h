@@ -44,6 +44,9 @@ private:
     LRESULT OnNothing(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnListen(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&);
+
+    void RequireIntactResources();
 
     void Appeared();
     bool AgreementAccepted() const;
