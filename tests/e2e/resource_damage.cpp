@@ -1,0 +1,47 @@
+#include "resource_damage.h"
+
+#include <gtest/gtest.h>
+
+#include "base/slot.h"
+#include "manifest/install_manifest.h"
+#include "support/pe_image.h"
+
+namespace resource_damage {
+
+uint16_t PayloadId(const char* payloadName)
+{
+    for (int i = 0; i < g_manifest.PayloadCount; ++i)
+        if (SlotText(g_manifest.PayloadNames[i]) == payloadName)
+            return static_cast<uint16_t>(5000 + i);
+    ADD_FAILURE() << "no payload row " << payloadName;
+    return 0;
+}
+
+std::string Damaged(const std::string& image, const std::wstring& type, uint16_t id, Change change)
+{
+    std::string bytes = image;
+    const testing_support::PeResource* r = testing_support::ReadPeImage(bytes).Resource(type, id);
+    if (!r || !r->offset || r->size < 2 || r->offset + r->size > bytes.size()) {
+        ADD_FAILURE() << "resource " << id << " not found in the installer";
+        return bytes;
+    }
+    switch (change) {
+    case Change::InvertMiddleByte:
+        bytes[r->offset + r->size / 2] = static_cast<char>(~bytes[r->offset + r->size / 2]);
+        break;
+    case Change::CutLastByte: {
+        const uint32_t shorter = r->size - 1;
+        bytes.replace(r->dataEntry + 4, sizeof shorter, reinterpret_cast<const char*>(&shorter), sizeof shorter);
+        break;
+    }
+    case Change::RotateBytes: {
+        const std::string run = bytes.substr(r->offset, r->size);
+        bytes.replace(r->offset, r->size, run.substr(1) + run[0]);
+        break;
+    }
+    }
+    EXPECT_NE(bytes, image) << "resource " << id;
+    return bytes;
+}
+
+}  // namespace resource_damage
