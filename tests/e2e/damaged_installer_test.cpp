@@ -77,6 +77,22 @@ std::map<std::wstring, std::string> InstallTree()
     return tree;
 }
 
+// Other bytes of the same size and the same last write time: a change only
+// a comparison of contents sees.
+void RewriteKeepingSizeAndTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    std::string bytes;
+    ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes));
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    ASSERT_GT(bytes.size(), 1u);
+    WriteFileBytes(path, bytes.substr(1) + bytes[0]);
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &attributes.ftLastWriteTime));
+    CloseHandle(file);
+}
+
 class DamagedInstaller : public MachineRoundTrip {
 protected:
     MachineSnapshot Machine() const { return TakeMachineSnapshot({kTools, kFixtures, kCopies, L"C:\\zktest", temp_}); }
@@ -105,6 +121,10 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     ASSERT_EQ(earlier.exitCode, kExitCode);
     ASSERT_TRUE(earlier.allEnded);
     ASSERT_TRUE(FileExists(std::wstring(kInstallDir) + L"\\zelkor.exe"));
+    // One file of the earlier install differs from the installer's own: the
+    // undamaged installer restores it, which shows the comparison of contents can fail.
+    const std::wstring edited = std::wstring(kInstallDir) + L"\\config\\nodes.txt";
+    RewriteKeepingSizeAndTime(edited);
 
     std::string original;
     ASSERT_TRUE(ReadFileBytes(InstallerPath(), original));
@@ -125,6 +145,7 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
         EXPECT_EQ(run.exitCode, kExitCode);
         const std::wstring traced = d.payload ? std::wstring(d.traced) + L" " + std::to_wstring(id) : d.traced;
         EXPECT_EQ(TracedItems(run, L"zelkor-install", L"damaged"), std::vector<std::wstring>{traced});
+        EXPECT_EQ(TracedItems(run, L"zelkor-install", L"resource-check").size(), 1u);
         EXPECT_TRUE(TracedItems(run, L"zelkor-install", L"start-report").empty());
 
         EXPECT_EQ(standIns.Records().size(), logged) << "a program was started";
@@ -139,11 +160,15 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     TracedRun run = Install(InstallerPath());
     EXPECT_EQ(run.exitCode, kExitCode);
     EXPECT_TRUE(TracedItems(run, L"zelkor-install", L"damaged").empty());
+    EXPECT_EQ(TracedItems(run, L"zelkor-install", L"start-report").size(), 1u);
     EXPECT_FALSE(standIns.AwaitRecordsOf(L"zelkor.exe", 2).size() < 2);
     EXPECT_FALSE(standIns.RecordsOf(L"Tallyfen.exe").empty());
     EXPECT_NE(ReportToolCopies(), copiesBefore);
     EXPECT_TRUE(AnyStartsWith(SnapshotDifferences(before, Machine()), L"+ file " + std::wstring(kInstallDir) + L"\\zelkor.exe "));
-    EXPECT_FALSE(InstallTree() == treeBefore);
+    const auto treeAfter = InstallTree();
+    EXPECT_FALSE(treeAfter == treeBefore);
+    auto restored = treeAfter.find(edited);
+    EXPECT_TRUE(restored != treeAfter.end() && restored->second != treeBefore.at(edited));
 }
 
 }  // namespace

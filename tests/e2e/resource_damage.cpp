@@ -20,7 +20,8 @@ uint16_t PayloadId(const char* payloadName)
 std::string Damaged(const std::string& image, const std::wstring& type, uint16_t id, Change change)
 {
     std::string bytes = image;
-    const testing_support::PeResource* r = testing_support::ReadPeImage(bytes).Resource(type, id);
+    const testing_support::PeImage pe = testing_support::ReadPeImage(bytes);
+    const testing_support::PeResource* r = pe.Resource(type, id);
     if (!r || !r->offset || r->size < 2 || r->offset + r->size > bytes.size()) {
         ADD_FAILURE() << "resource " << id << " not found in the installer";
         return bytes;
