@@ -27,7 +27,6 @@ using namespace round_trip;
 
 constexpr long kExitCode = 2;
 constexpr wchar_t kInstallDir[] = L"C:\\zkgames\\zelkor";
-constexpr wchar_t kCopies[] = L"C:\\zkdamaged";
 using resource_damage::Change;
 
 struct Damage {
@@ -52,11 +51,6 @@ const Damage kDamages[] = {
     {"icon image", resource_damage::kIconImage, nullptr, 1, Change::InvertMiddleByte, L"icon 128"},
     {"icon group", resource_damage::kIconGroup, nullptr, 128, Change::InvertMiddleByte, L"icon 128"},
 };
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 // Every file of the install with its bytes: the content beside the snapshot's sizes and times.
 void AddTree(const std::wstring& folder, std::map<std::wstring, std::string>& tree)
@@ -93,19 +87,8 @@ void RewriteKeepingSizeAndTime(const std::wstring& path)
     CloseHandle(file);
 }
 
-class DamagedInstaller : public MachineRoundTrip {
+class DamagedInstaller : public resource_damage::DamagedCopies {
 protected:
-    MachineSnapshot Machine() const { return TakeMachineSnapshot({kTools, kFixtures, kCopies, L"C:\\zktest", temp_}); }
-
-    std::vector<std::wstring> ReportToolCopies() const
-    {
-        std::vector<std::wstring> copies;
-        for (const std::wstring& name : ListDirectory(temp_))
-            if (name.compare(0, 3, L"Ver") == 0)
-                copies.push_back(name);
-        return copies;
-    }
-
     static TracedRun Install(const std::wstring& installer)
     {
         return RunTraced(L"\"" + installer + L"\" /s x \"" + kInstallDir + L"\" 1 1");
@@ -126,22 +109,16 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     const std::wstring edited = std::wstring(kInstallDir) + L"\\config\\nodes.txt";
     RewriteKeepingSizeAndTime(edited);
 
-    std::string original;
-    ASSERT_TRUE(ReadFileBytes(InstallerPath(), original));
-    CreateDirectoryW(kCopies, nullptr);
     const size_t logged = standIns.Records().size();
+    const size_t tallyfenBefore = standIns.RecordsOf(L"Tallyfen.exe").size();
     const std::vector<std::wstring> copiesBefore = ReportToolCopies();
     const MachineSnapshot before = Machine();
     const auto treeBefore = InstallTree();
 
-    int n = 0;
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.name);
         const uint16_t id = d.payload ? resource_damage::PayloadId(d.payload) : d.id;
-        const std::wstring copy = std::wstring(kCopies) + L"\\damaged" + std::to_wstring(++n) + L".exe";
-        WriteFileBytes(copy, resource_damage::Damaged(original, d.type, id, d.change));
-
-        TracedRun run = Install(copy);
+        TracedRun run = Install(WriteCopy(d.type, d.payload, d.id, d.change));
         EXPECT_EQ(run.exitCode, kExitCode);
         const std::wstring traced = d.payload ? std::wstring(d.traced) + L" " + std::to_wstring(id) : d.traced;
         EXPECT_EQ(TracedItems(run, L"zelkor-install", L"damaged"), std::vector<std::wstring>{traced});
@@ -150,8 +127,7 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
 
         EXPECT_EQ(standIns.Records().size(), logged) << "a program was started";
         EXPECT_EQ(ReportToolCopies(), copiesBefore);
-        for (const std::wstring& difference : SnapshotDifferences(before, Machine()))
-            ADD_FAILURE() << "changed: " << Narrow(difference);
+        ExpectMachineAsBefore(before);
         EXPECT_TRUE(InstallTree() == treeBefore) << "the install's files changed";
     }
 
@@ -161,8 +137,8 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     EXPECT_EQ(run.exitCode, kExitCode);
     EXPECT_TRUE(TracedItems(run, L"zelkor-install", L"damaged").empty());
     EXPECT_EQ(TracedItems(run, L"zelkor-install", L"start-report").size(), 1u);
-    EXPECT_FALSE(standIns.AwaitRecordsOf(L"zelkor.exe", 2).size() < 2);
-    EXPECT_FALSE(standIns.RecordsOf(L"Tallyfen.exe").empty());
+    EXPECT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 2).size(), 2u);  // the earlier install's start, and this one's
+    EXPECT_GT(standIns.RecordsOf(L"Tallyfen.exe").size(), tallyfenBefore);
     EXPECT_NE(ReportToolCopies(), copiesBefore);
     EXPECT_TRUE(AnyStartsWith(SnapshotDifferences(before, Machine()), L"+ file " + std::wstring(kInstallDir) + L"\\zelkor.exe "));
     const auto treeAfter = InstallTree();

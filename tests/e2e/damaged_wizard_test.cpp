@@ -26,7 +26,6 @@ using resource_damage::Change;
 // 安装包已损坏\n请重新下载安装程序
 const std::wstring kDamaged =
     L"\u5b89\u88c5\u5305\u5df2\u635f\u574f\n\u8bf7\u91cd\u65b0\u4e0b\u8f7d\u5b89\u88c5\u7a0b\u5e8f";
-constexpr wchar_t kCopies[] = L"C:\\zkdamaged";
 constexpr int kQuickInstallButton = 2000;
 
 struct WizardDamage {
@@ -48,41 +47,17 @@ const WizardDamage kDamages[] = {
     {"click while the check runs", L"IZK", "ZKNetHelper/ZKNetHelper.exe", 0, true},
 };
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-class DamagedWizard : public round_trip::MachineRoundTrip {
-protected:
-    MachineSnapshot Machine() const { return TakeMachineSnapshot({round_trip::kTools, kCopies, L"C:\\zktest", temp_}); }
-
-    size_t ReportToolCopies() const
-    {
-        size_t copies = 0;
-        for (const std::wstring& name : ListDirectory(temp_))
-            copies += name.compare(0, 3, L"Ver") == 0;
-        return copies;
-    }
-};
+using DamagedWizard = resource_damage::DamagedCopies;
 
 TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
 {
     StandInLog standIns(L"C:\\zktest\\standins.log");
-    std::string original;
-    ASSERT_TRUE(ReadFileBytes(InstallerPath(), original));
-    CreateDirectoryW(kCopies, nullptr);
-    const size_t copiesBefore = ReportToolCopies();
+    const std::vector<std::wstring> copiesBefore = ReportToolCopies();
     const MachineSnapshot before = Machine();
 
-    int n = 0;
     for (const WizardDamage& d : kDamages) {
         SCOPED_TRACE(d.name);
-        const uint16_t id = d.payload ? resource_damage::PayloadId(d.payload) : d.id;
-        const std::wstring copy = std::wstring(kCopies) + L"\\wizard" + std::to_wstring(++n) + L".exe";
-        WriteFileBytes(copy, resource_damage::Damaged(original, d.type, id, Change::InvertMiddleByte));
-
-        Wizard wizard(copy);
+        Wizard wizard(WriteCopy(d.type, d.payload, d.id, Change::InvertMiddleByte));
         ASSERT_TRUE(wizard.Started());
         if (d.clickAtOnce) {
             HWND main = WaitForMarked(wizard.Id(), kMainMarker);
@@ -94,8 +69,7 @@ TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
 
         EXPECT_TRUE(standIns.Records().empty()) << "a program was started";
         EXPECT_EQ(ReportToolCopies(), copiesBefore);
-        for (const std::wstring& difference : SnapshotDifferences(before, Machine()))
-            ADD_FAILURE() << "changed: " << Narrow(difference);
+        ExpectMachineAsBefore(before);
     }
 
     // The positive control: the undamaged wizard shows no such message, and
@@ -107,7 +81,7 @@ TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
     for (int i = 0; i < 100 && standIns.Records().empty(); ++i)
         Pump(100);
     EXPECT_FALSE(standIns.Records().empty()) << "no start report";
-    EXPECT_GT(ReportToolCopies(), copiesBefore);
+    EXPECT_NE(ReportToolCopies(), copiesBefore);
     EXPECT_FALSE(SnapshotDifferences(before, Machine()).empty());
 }
 
