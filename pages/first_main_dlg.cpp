@@ -142,8 +142,9 @@ LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
     NotifyResourceCheckEnd(Handle());
     HWND client = FindMarkedTopLevel(kClientMainMarker);
     if (client) {
-        RequireIntactResources();  // closing the client changes the machine
-        Appeared();                // its question comes before the page
+        if (!ResourcesIntact())  // closing the client changes the machine
+            return TRUE;
+        Appeared();  // its question comes before the page
     }
     if (RunningClientGuardClosing(client))
         EndWizardProcess();
@@ -213,7 +214,8 @@ LRESULT FirstMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 
 LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 {
-    RequireIntactResources();
+    if (!ResourcesIntact())
+        return 0;
     Appeared();
     if (wParam == 0)
         RunCommand(*this, kCommands, static_cast<UINT>(lParam));
@@ -222,7 +224,8 @@ LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 
 LRESULT FirstMainDlg::OnClose(UINT, WPARAM, LPARAM, bool&)
 {
-    RequireIntactResources();
+    if (!ResourcesIntact())
+        return 0;
     Appeared();
     QuitConfirmation();
     return 0;
@@ -256,17 +259,21 @@ LRESULT FirstMainDlg::OnUnlisten(UINT, WPARAM wParam, LPARAM, bool&)
 
 LRESULT FirstMainDlg::OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&)
 {
-    RequireIntactResources();
+    ResourcesIntact();
     return 0;
 }
 
 // Every command, the quit included, may start a program or change the
 // machine: a click that comes while the check of the carried resources still
-// runs waits for its end, and a damaged installer goes no further.
-void FirstMainDlg::RequireIntactResources()
+// runs waits for its end, and a damaged installer goes no further. False
+// when the caller must stop: the damage message is up, and its end ends the
+// process.
+bool FirstMainDlg::ResourcesIntact()
 {
-    if (!ResourceCheckPassed())
-        EndDamagedRun();
+    if (ResourceCheckPassed())
+        return true;
+    EndDamagedRun();
+    return false;
 }
 
 bool FirstMainDlg::AgreementAccepted() const

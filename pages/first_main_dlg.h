@@ -46,7 +46,7 @@ private:
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&);
 
-    void RequireIntactResources();
+    bool ResourcesIntact();
 
     void Appeared();
     bool AgreementAccepted() const;

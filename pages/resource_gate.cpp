@@ -80,6 +80,10 @@ void NotifyResourceCheckEnd(HWND window)
 
 void EndDamagedRun()
 {
+    static bool shown = false;
+    if (shown)
+        return;  // the message is up already; its end ends the process
+    shown = true;
     skin::ShowMessage(kInstallerDamaged);
     EndWizardProcess();
 }

@@ -21,7 +21,9 @@ bool ResourceCheckPassed();
 void NotifyResourceCheckEnd(HWND window);
 
 // The one-button message in the skin's look, then the end of the process,
-// without any report.
-[[noreturn]] void EndDamagedRun();
+// without any report. Main thread only. A call that comes while the message
+// is up (from a message its loop dispatches) returns at once: its caller
+// must go no further.
+void EndDamagedRun();
 
 }  // namespace pages

@@ -27,6 +27,7 @@ using resource_damage::Change;
 const std::wstring kDamaged =
     L"\u5b89\u88c5\u5305\u5df2\u635f\u574f\n\u8bf7\u91cd\u65b0\u4e0b\u8f7d\u5b89\u88c5\u7a0b\u5e8f";
 constexpr int kQuickInstallButton = 2000;
+constexpr int kContinueButton = 1;  // the message dialog's one button
 
 struct WizardDamage {
     const char* name;
@@ -43,7 +44,8 @@ const WizardDamage kDamages[] = {
     // The message dialog's own background and button: the message still shows.
     {"message dialog's images", L"PNG", nullptr, 215, false},
     {"icon", resource_damage::kIconImage, nullptr, 1, false},
-    // The last resource the check reads, so the click surely comes first.
+    // The last resource the check reads: the click is posted as soon as the
+    // page exists, most often while the check still runs (nothing shows which).
     {"click while the check runs", L"IZK", "ZKNetHelper/ZKNetHelper.exe", 0, true},
 };
 
@@ -64,7 +66,7 @@ TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
             ASSERT_NE(main, nullptr);
             Click(main, kQuickInstallButton);
         }
-        EXPECT_EQ(AnswerMessage(wizard.Id(), IDYES), kDamaged);
+        EXPECT_EQ(AnswerMessage(wizard.Id(), kContinueButton), kDamaged);
         EXPECT_GE(wizard.WaitForExit(20000), 0) << "the wizard did not end";
 
         EXPECT_TRUE(standIns.Records().empty()) << "a program was started";
