@@ -11,6 +11,7 @@ MIB = 1024 * 1024
 TARGET_PAYLOAD_RATIO = 1.1
 TARGET_REST_RATIO = 1.0
 TARGET_PRIVATE_MIB = 16
+TARGET_CHECK_RATIO = 0.05
 
 KINDS = ("installer", "floor", "nsis", "nsis_crc")
 TITLES = {"installer": "installer", "floor": "floor writer", "nsis": "NSIS stored peer",
@@ -19,10 +20,12 @@ PEERS = ("nsis", "nsis_crc")
 # The peers write their own uninstaller where the payload has the installer's.
 PEER_OWN_FILES = {"Uninstall.exe"}
 STEP_NOTES = {"pause": "fixed sleep", "uninstall-data": f"holds a fixed sleep of {UNINSTALL_DATA_SLEEP:.3f}",
-              "install-commands": "waits for a started program"}
+              "install-commands": "waits for a started program",
+              "resource-check": "the check of the carried resources", "start-report": "waits for a started program"}
 SPLIT_ROWS = [
     ("start-up (process start to first debug line)", "start-up",
      f"first line's time is Wine's tick, +/-{TICK_RESOLUTION_MS} ms"),
+    ("check of the carried resources", "resource check", "the installer's own work, in the rest"),
     ("start report (copy, start, wait for the tool)", "start report", "waits for a started program"),
     ("install commands", "install commands", "waits for a started program"),
     ("pause after the deletions", "pause", "fixed sleep"),
@@ -42,7 +45,9 @@ def installer_split(run):
     first, done = run.step_time("normalise"), run.step_time("done")
     pause = run.span("pause", "payload")
     commands = run.span("install-commands", "restore-backslashes")
-    if None in (first, done, pause, commands, run.entry):
+    check = run.span("resource-check", "start-report")
+    report_start = run.step_time("start-report")
+    if None in (first, done, pause, commands, run.entry, check, report_start):
         return None
     # The entry starts the worker and then looks at InstallDone once a second;
     # it sees the flag at the first look after "done".
@@ -51,7 +56,8 @@ def installer_split(run):
     uninstall_data_sleep = min(UNINSTALL_DATA_SLEEP, run.span("uninstall-data", "program-group") or 0.0)
     parts = {
         "start-up": run.entry - run.started,
-        "start report": first - run.entry,
+        "resource check": check,
+        "start report": first - report_start,
         "install commands": commands,
         "pause": pause,
         "uninstall-data sleep": uninstall_data_sleep,
@@ -169,7 +175,7 @@ def print_ratio(label, numerators, denominators, target, judged):
     ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs)
     best = min(a for a, _ in pairs) / min(b for _, b in pairs)
     per_round = [a / b for a, b in pairs]
-    judgement = "(information)" if target is None else f"target <= {target:.1f}: {verdict(ratio <= target, judged)}"
+    judgement = "(information)" if target is None else f"target <= {target:g}: {verdict(ratio <= target, judged)}"
     print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  {judgement}")
 
 
@@ -179,6 +185,8 @@ def print_targets(runs, splits, judged):
     print_ratio_header()
     print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
                 [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
+    print_ratio("resource check / floor writes", [r.span("resource-check", "start-report") for r in runs["installer"]],
+                [r.span("payload", "done") for r in runs["floor"]], TARGET_CHECK_RATIO, judged)
     print_ratio("rest of the installer run / NSIS peer run", [s and s["rest"] for s in splits],
                 [r.wall for r in runs["nsis"]], TARGET_REST_RATIO, judged)
     print_ratio("  the same / peer with CRCCheck on", [s and s["rest"] for s in splits],

@@ -8,8 +8,10 @@
 
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
+#include "base/step_trace.h"
 #include "engine/install_dir.h"
 #include "engine/launch.h"
+#include "engine/resource_check.h"
 #include "engine/usage_report.h"
 #include "entry/run_mode.h"
 #include "install/install_worker.h"
@@ -57,6 +59,7 @@ std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m)
 int RunSilent(const RunPlan& plan, const std::string& dir)
 {
     InstallManifest& m = g_manifest;
+    TraceStep(L"start-report");
     if (plan.mode == RunMode::SilentGivenDirectory) {
         SendUsageReport(m.StartInstallReport);
         StoreSlotText(m.InstallDir, dir);  // fits: checked before any work
@@ -117,5 +120,7 @@ int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCom
     std::string dir = SilentInstallDir(plan, g_manifest);
     if (dir.empty())
         return kExitCode;  // refused before any work and before the start report
+    if (!CarriedResourcesIntact(instance, CarriedResources()))
+        return kExitCode;  // a damaged installer: nothing written, deleted, registered or started
     return RunSilent(plan, dir);
 }

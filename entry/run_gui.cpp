@@ -1,11 +1,13 @@
 #include <windows.h>
 
 #include "engine/install_dir.h"
+#include "engine/resource_check.h"
 #include "engine/usage_report.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
 #include "skin/common_dlg.h"
 #include "pages/page_texts.h"
+#include "pages/resource_gate.h"
 #include "pages/wizard_flow.h"
 
 namespace {
@@ -24,9 +26,12 @@ bool AnotherInstanceRuns()
     return false;
 }
 
+// Sent only once the carried resources have passed their check: a damaged
+// installer starts no program, the report tool included.
 DWORD WINAPI SendStartReport(LPVOID)
 {
-    SendUsageReport(g_manifest.StartInstallReport);
+    if (pages::ResourceCheckPassed())
+        SendUsageReport(g_manifest.StartInstallReport);
     return 0;
 }
 
@@ -55,6 +60,7 @@ int RunGui(LPWSTR, int showCommand)
         skin::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }
+    pages::StartResourceCheck(GetModuleHandleW(nullptr), CarriedResources());
     int exitCode = pages::RunWizard(showCommand, SendStartReportInBackground);
     if (!g_startReportSent)
         SendStartReport(nullptr);  // the page never came up: the start is reported all the same

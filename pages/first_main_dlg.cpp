@@ -15,6 +15,7 @@
 #include "pages/page_texts.h"
 #include "pages/progress_listeners.h"
 #include "pages/quit_dlg.h"
+#include "pages/resource_gate.h"
 #include "pages/running_client_guard.h"
 #include "pages/second_main_dlg.h"
 #include "pages/third_main_dlg.h"
@@ -125,6 +126,7 @@ bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam
         {WM_ACTIVATEAPP, &FirstMainDlg::OnNothing},
         {WM_PROGRESS_LISTEN, &FirstMainDlg::OnListen},
         {WM_PROGRESS_UNLISTEN, &FirstMainDlg::OnUnlisten},
+        {WM_RESOURCE_CHECK_ENDED, &FirstMainDlg::OnResourceCheckEnded},
     };
     return winfx::RouteMessage(*this, kMessages, message, wParam, lParam, result) ||
            ProcessBackgroundMessage(window, message, wParam, lParam, result);
@@ -137,9 +139,13 @@ bool FirstMainDlg::PreTranslateMessage(MSG& message)
 
 LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
+    NotifyResourceCheckEnd(Handle());
     HWND client = FindMarkedTopLevel(kClientMainMarker);
-    if (client)
+    if (client) {
+        if (!ResourcesIntact())  // closing the client changes the machine
+            return TRUE;
         Appeared();  // its question comes before the page
+    }
     if (RunningClientGuardClosing(client))
         EndWizardProcess();
 
@@ -208,6 +214,8 @@ LRESULT FirstMainDlg::OnButtonDown(UINT, WPARAM, LPARAM lParam, bool& handled)
 
 LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 {
+    if (!ResourcesIntact())
+        return 0;
     Appeared();
     if (wParam == 0)
         RunCommand(*this, kCommands, static_cast<UINT>(lParam));
@@ -216,6 +224,8 @@ LRESULT FirstMainDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
 
 LRESULT FirstMainDlg::OnClose(UINT, WPARAM, LPARAM, bool&)
 {
+    if (!ResourcesIntact())
+        return 0;
     Appeared();
     QuitConfirmation();
     return 0;
@@ -245,6 +255,25 @@ LRESULT FirstMainDlg::OnUnlisten(UINT, WPARAM wParam, LPARAM, bool&)
 {
     RemoveProgressListener(static_cast<uint32_t>(wParam));
     return 0;
+}
+
+LRESULT FirstMainDlg::OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&)
+{
+    ResourcesIntact();
+    return 0;
+}
+
+// Every command, the quit included, may start a program or change the
+// machine: a click that comes while the check of the carried resources still
+// runs waits for its end, and a damaged installer goes no further. False
+// when the caller must stop: the damage message is up, and its end ends the
+// process.
+bool FirstMainDlg::ResourcesIntact()
+{
+    if (ResourceCheckPassed())
+        return true;
+    EndDamagedRun();
+    return false;
 }
 
 bool FirstMainDlg::AgreementAccepted() const

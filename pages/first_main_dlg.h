@@ -44,6 +44,9 @@ private:
     LRESULT OnNothing(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnListen(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&);
+
+    bool ResourcesIntact();
 
     void Appeared();
     bool AgreementAccepted() const;

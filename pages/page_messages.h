@@ -6,6 +6,8 @@
 constexpr UINT WM_PROGRESS_LISTEN = 11224;    // wParam: a window to receive progress
 constexpr UINT WM_PROGRESS_UNLISTEN = 11225;  // wParam: a window that no longer wants it
 constexpr UINT WM_INSTALL_PROGRESS = 11226;   // wParam: 0..100, or -100 when abandoned
+// Posted to the main page when the check of the carried resources has ended.
+constexpr UINT WM_RESOURCE_CHECK_ENDED = WM_APP + 18;
 // WM_SHOWWINDOW with this wParam: show the main page again at the position in lParam.
 constexpr WPARAM RETURN_TO_MAIN_PAGE = 50000;
 

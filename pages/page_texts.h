@@ -2,6 +2,10 @@
 // The wizard's messages and labels, as the user reads them.
 namespace pages {
 
+// 安装包已损坏\n请重新下载安装程序
+constexpr wchar_t kInstallerDamaged[] =
+    L"\u5b89\u88c5\u5305\u5df2\u635f\u574f\n\u8bf7\u91cd\u65b0\u4e0b\u8f7d\u5b89\u88c5\u7a0b\u5e8f";
+
 // 您未选择同意许可协议\n请选择同意后才能安装
 constexpr wchar_t kAgreementNotAccepted[] =
     L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";

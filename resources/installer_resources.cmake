@@ -30,6 +30,17 @@ add_custom_command(
 set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR})
 set(ZK_INSTALLER_RC ${rc})
 
+# The digests of the resources the script carries, from the same files: the
+# installer checks itself against them before any work (engine/resource_check.h).
+set(digests ${CMAKE_BINARY_DIR}/generated/resource_digests.cpp)
+add_custom_command(
+    OUTPUT ${digests}
+    COMMAND ${ZK_DIGEST_PYTHON} ${CMAKE_SOURCE_DIR}/tools/gen_digests.py --rc ${rc} --out ${digests}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_digests.py ${rc}
+    COMMENT "Taking the digests of the carried resources"
+    VERBATIM)
+set(ZK_RESOURCE_DIGESTS ${digests})
+
 # The dialog templates and the artwork alone, for the uninstaller and for test
 # programs that show the skin: linking this object library gives a program the
 # installer's skin images, icon and empty templates as its own resources.

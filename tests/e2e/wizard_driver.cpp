@@ -63,9 +63,12 @@ BOOL CALLBACK MatchChildName(HWND child, LPARAM param)
 
 }  // namespace
 
-Wizard::Wizard()
+Wizard::Wizard() : Wizard(testing_support::InstallerPath())
 {
-    std::wstring installer = testing_support::InstallerPath();
+}
+
+Wizard::Wizard(const std::wstring& installer)
+{
     std::wstring line = L"\"" + installer + L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

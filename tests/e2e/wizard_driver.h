@@ -21,10 +21,12 @@ constexpr int kCustomPageInstall = 2008;
 // A whole install under Wine, with the machine's other work.
 constexpr DWORD kInstallTimeoutMs = 180000;
 
-// The installer started without switches; ended by force when still running at the end.
+// The installer started without switches (the one under test, or the one
+// given); ended by force when still running at the end.
 class Wizard {
 public:
     Wizard();
+    explicit Wizard(const std::wstring& installer);
     ~Wizard();
     Wizard(const Wizard&) = delete;
     Wizard& operator=(const Wizard&) = delete;

@@ -53,7 +53,78 @@ bool ReadImportNames(const std::string& bytes, const Sections& sections, uint32_
     return at != 0;
 }
 
+// The resource tree: types, then ids, then languages, each level a directory
+// of 8-byte entries after its 16-byte header; a set top bit marks a named
+// entry (name) or a lower directory (offset), both relative to the tree's start.
+struct ResourceTree {
+    const std::string& bytes;
+    const Sections& sections;
+    size_t base;
+
+    std::vector<std::pair<uint32_t, uint32_t>> Entries(size_t directory) const
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> entries;
+        IMAGE_RESOURCE_DIRECTORY header;
+        if (!ReadAt(bytes, base + directory, header))
+            return entries;
+        const size_t count = size_t(header.NumberOfNamedEntries) + header.NumberOfIdEntries;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t entry[2];
+            if (!ReadAt(bytes, base + directory + sizeof header + 8 * i, entry))
+                break;
+            entries.emplace_back(entry[0], entry[1]);
+        }
+        return entries;
+    }
+
+    std::wstring Name(uint32_t name) const
+    {
+        if (!(name & 0x80000000))
+            return L"#" + std::to_wstring(name);
+        uint16_t length = 0;
+        size_t at = base + (name & 0x7FFFFFFF);
+        std::wstring text;
+        if (ReadAt(bytes, at, length) && at + 2 + 2 * size_t(length) <= bytes.size())
+            text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + at + 2), length);
+        return text;
+    }
+
+    void Read(std::vector<PeResource>& resources) const
+    {
+        constexpr uint32_t kDirectory = 0x80000000;
+        for (auto [typeName, typeAt] : Entries(0)) {
+            if (!(typeAt & kDirectory))
+                continue;
+            for (auto [id, idAt] : Entries(typeAt & ~kDirectory)) {
+                if ((id & kDirectory) || !(idAt & kDirectory))
+                    continue;
+                auto languages = Entries(idAt & ~kDirectory);
+                if (languages.empty() || (languages[0].second & kDirectory))
+                    continue;
+                PeResource r;
+                r.type = Name(typeName);
+                r.id = static_cast<uint16_t>(id);
+                r.dataEntry = base + languages[0].second;
+                IMAGE_RESOURCE_DATA_ENTRY data;
+                if (!ReadAt(bytes, r.dataEntry, data))
+                    continue;
+                r.offset = sections.Offset(data.OffsetToData);
+                r.size = data.Size;
+                resources.push_back(r);
+            }
+        }
+    }
+};
+
 }  // namespace
+
+const PeResource* PeImage::Resource(const std::wstring& type, uint16_t id) const
+{
+    for (const PeResource& r : resources)
+        if (r.type == type && r.id == id)
+            return &r;
+    return nullptr;
+}
 
 PeImage ReadPeImage(const std::string& bytes)
 {
@@ -66,7 +137,7 @@ PeImage ReadPeImage(const std::string& bytes)
         return image;
     size_t optional = dos.e_lfanew + 4 + sizeof(IMAGE_FILE_HEADER);
     ReadAt(bytes, optional, image.optionalMagic);
-    IMAGE_DATA_DIRECTORY imports = {};
+    IMAGE_DATA_DIRECTORY imports = {}, resources = {};
     if (image.optionalMagic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
         IMAGE_OPTIONAL_HEADER32 h;
         if (!ReadAt(bytes, optional, h))
@@ -76,6 +147,7 @@ PeImage ReadPeImage(const std::string& bytes)
         image.subsystemMinor = h.MinorSubsystemVersion;
         image.fileAlignment = h.FileAlignment;
         imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        resources = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
     } else {
         IMAGE_OPTIONAL_HEADER64 h;
         if (!ReadAt(bytes, optional, h))
@@ -85,6 +157,7 @@ PeImage ReadPeImage(const std::string& bytes)
         image.subsystemMinor = h.MinorSubsystemVersion;
         image.fileAlignment = h.FileAlignment;
         imports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        resources = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
     }
     image.machine = file.Machine;
 
@@ -112,6 +185,8 @@ PeImage ReadPeImage(const std::string& bytes)
             return image;
         at += sizeof descriptor;
     }
+    if (size_t tree = sections.Offset(resources.VirtualAddress))
+        ResourceTree{bytes, sections, tree}.Read(image.resources);
     image.valid = true;
     return image;
 }

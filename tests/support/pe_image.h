@@ -8,6 +8,18 @@
 
 namespace testing_support {
 
+// One resource of the image: its type ("IZK", or "#3" for a numeric type
+// such as RT_ICON), its numeric id, where its bytes lie in the file, and
+// where its directory's data entry lies (whose second 32-bit field is the
+// size the loader hands out).
+struct PeResource {
+    std::wstring type;
+    uint16_t id = 0;
+    size_t offset = 0;
+    uint32_t size = 0;
+    size_t dataEntry = 0;
+};
+
 struct PeImage {
     bool valid = false;
     uint16_t machine = 0;
@@ -20,6 +32,9 @@ struct PeImage {
     // Per imported library (lower case), the functions taken from it by
     // name; one imported by ordinal appears as "#" and its number.
     std::map<std::string, std::vector<std::string>> importedFunctions;
+    std::vector<PeResource> resources;  // the first language of each, resources with numeric ids only
+
+    const PeResource* Resource(const std::wstring& type, uint16_t id) const;
 };
 
 PeImage ReadPeImage(const std::string& bytes);

@@ -1,0 +1,91 @@
+#include "pages/resource_gate.h"
+
+#include "base/scoped_lock.h"
+#include "pages/page_messages.h"
+#include "pages/page_texts.h"
+#include "skin/common_dlg.h"
+
+namespace pages {
+
+namespace {
+
+struct Gate {
+    HMODULE module = nullptr;
+    ResourceTable table = {};
+    HANDLE ended = nullptr;  // manual-reset event, set once the result is stored
+    bool passed = false;     // written before `ended` is set
+    SRWLOCK lock = SRWLOCK_INIT;
+    HWND listener = nullptr;  // under lock
+    bool done = false;        // under lock
+};
+
+Gate g_gate;
+
+void PostEnd(HWND window)
+{
+    if (window)
+        PostMessageW(window, WM_RESOURCE_CHECK_ENDED, 0, 0);
+}
+
+DWORD WINAPI CheckThread(LPVOID)
+{
+    g_gate.passed = CarriedResourcesIntact(g_gate.module, g_gate.table);
+    SetEvent(g_gate.ended);
+    HWND listener;
+    {
+        ScopedLock hold(g_gate.lock);
+        g_gate.done = true;
+        listener = g_gate.listener;
+    }
+    PostEnd(listener);
+    return 0;
+}
+
+}  // namespace
+
+void StartResourceCheck(HMODULE module, ResourceTable table)
+{
+    g_gate.module = module;
+    g_gate.table = table;
+    g_gate.ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = g_gate.ended ? CreateThread(nullptr, 0, CheckThread, nullptr, CREATE_SUSPENDED, nullptr) : nullptr;
+    if (!thread) {
+        CheckThread(nullptr);  // no thread to be had: checked here, before the page
+        return;
+    }
+    // Below normal, so the main page's first paint keeps the processor it needs.
+    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
+    ResumeThread(thread);
+    CloseHandle(thread);  // waited for through `ended`
+}
+
+bool ResourceCheckPassed()
+{
+    if (g_gate.ended)
+        WaitForSingleObject(g_gate.ended, INFINITE);
+    return !g_gate.module || g_gate.passed;
+}
+
+void NotifyResourceCheckEnd(HWND window)
+{
+    bool done;
+    {
+        ScopedLock hold(g_gate.lock);
+        g_gate.listener = window;
+        done = g_gate.done;
+    }
+    if (done)
+        PostEnd(window);
+}
+
+void EndDamagedRun()
+{
+    static bool shown = false;
+    if (shown)
+        return;  // the message is up already; its end ends the process
+    shown = true;
+    skin::ShowMessage(kInstallerDamaged);
+    EndWizardProcess();
+}
+
+}  // namespace pages
