@@ -22,15 +22,26 @@ template <typename Handle>
 class GdiObject {
 public:
     explicit GdiObject(Handle object = nullptr) : object_(object) {}
-    ~GdiObject()
+    ~GdiObject() { Reset(); }
+    GdiObject(GdiObject&& other) noexcept : object_(other.Release()) {}
+    GdiObject& operator=(GdiObject&& other) noexcept
     {
-        if (object_)
-            DeleteObject(object_);
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
     }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
 
     Handle Get() const { return object_; }
+    // Deletes the object held and takes another.
+    void Reset(Handle object = nullptr)
+    {
+        Handle previous = object_;
+        object_ = object;
+        if (previous && previous != object)
+            DeleteObject(previous);
+    }
     // Hands the object over to a new owner (a window region, say).
     Handle Release()
     {

@@ -3,18 +3,14 @@
 #include <sddl.h>
 
 #include <cwchar>
-#include <memory>
+
+#include "base/scoped_memory.h"
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 namespace {
 
 constexpr unsigned kFolderAttempts = 100;
-
-struct LocalFreeDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-using SecurityDescriptor = std::unique_ptr<void, LocalFreeDeleter>;
 
 // UTF-16 from the system to the start: in the system's ANSI code page the
 // path would be another code page than 936 on most machines, and a user name
@@ -43,7 +39,7 @@ std::wstring CreatePrivateTempFolder(const wchar_t* prefix)
     PSECURITY_DESCRIPTOR raw = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kPrivateFolderSecurity, SDDL_REVISION_1, &raw, nullptr))
         return {};
-    SecurityDescriptor descriptor(raw);
+    LocalMemory descriptor(raw);
     SECURITY_ATTRIBUTES security = {sizeof security, descriptor.get(), FALSE};
 
     unsigned number = GetTickCount() ^ (GetCurrentProcessId() << 16);

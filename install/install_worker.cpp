@@ -9,6 +9,7 @@
 #include "base/path_exists.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
+#include "base/scoped_handle.h"
 #include "base/step_trace.h"
 #include "engine/delete_tree.h"
 #include "engine/directories.h"
@@ -262,11 +263,9 @@ DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
 void StartInstallWorker(int allowShortcuts)
 {
     LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts));
-    HANDLE thread = CreateThread(nullptr, 0, InstallWorker, parameter, 0, nullptr);
-    if (thread) {
-        CloseHandle(thread);
-        return;
-    }
+    ScopedHandle thread(CreateThread(nullptr, 0, InstallWorker, parameter, 0, nullptr));
+    if (thread.valid())
+        return;  // nobody waits on its handle: InstallDone is the signal
     // Without a thread of its own the install still has to happen, and
     // InstallDone has to be set, or the waiting thread would wait for ever.
     InstallWorker(parameter);
