@@ -23,6 +23,7 @@
 #include "system/registry.h"
 #include "system/shortcuts.h"
 #include "system/sub_sales_id.h"
+#include "system/uninstall_entry.h"
 
 std::atomic<bool> InstallDone{false};
 
@@ -30,7 +31,6 @@ namespace {
 
 // Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
 constexpr char kEncoderLibrary[] = "js.dll";
 // What every earlier release left in its folder. Without one of them the
 // folder is somebody else's, and the stale-file step has nothing of ours to clean.
@@ -142,7 +142,7 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
 bool VendorKeyExists()
 {
     RegistryKey key;
-    return key.Open(HKEY_LOCAL_MACHINE, kVendorKey, KEY_READ) == ERROR_SUCCESS;
+    return key.Open(HKEY_LOCAL_MACHINE, kVendorRootKey, KEY_READ) == ERROR_SUCCESS;
 }
 
 void RunInstallCommands(const InstallManifest& m, const InstallOutcome& outcome)

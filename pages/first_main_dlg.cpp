@@ -37,7 +37,6 @@ namespace pages {
 namespace {
 
 constexpr WORD kTemplate = 129;
-constexpr float kRequiredMegabytes = 22.0f;
 constexpr int kPageFontHeight = 12;
 constexpr COLORREF kPathColour = RGB(122, 122, 122);
 constexpr COLORREF kCreditColour = RGB(150, 150, 150);

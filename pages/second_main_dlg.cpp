@@ -31,7 +31,6 @@ namespace pages {
 namespace {
 
 constexpr WORD kTemplate = 130;
-constexpr float kRequiredMegabytes = 22.0f;
 constexpr int kPathFontHeight = 16;
 constexpr WPARAM kTypingLimit = 99;
 constexpr int kPathBoxChars = 260;  // 259 characters and the terminator
