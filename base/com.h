@@ -2,6 +2,8 @@
 // Thin owners for COM on the calling thread: an apartment and an interface pointer.
 #include <objbase.h>
 
+#include "base/unique_owner.h"
+
 // CoInitialize on construction (or CoInitializeEx with the concurrency model
 // given); CoUninitialize on destruction exactly when the initialisation
 // succeeded (S_OK or S_FALSE), so every initialisation is matched by one
@@ -39,48 +41,24 @@ private:
     HRESULT result_;
 };
 
+template <typename Interface>
+void ReleaseInterface(Interface* p)
+{
+    p->Release();
+}
+
 // Releases the interface it holds.
 template <typename Interface>
-class ComPtr {
+class ComPtr : public UniqueOwner<Interface*, PointerTraits<Interface*, ReleaseInterface<Interface>>> {
 public:
-    ComPtr() = default;
-    explicit ComPtr(Interface* p) : p_(p) {}
-    ~ComPtr() { reset(); }
-    ComPtr(ComPtr&& other) noexcept : p_(other.release()) {}
-    ComPtr& operator=(ComPtr&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
+    using UniqueOwner<Interface*, PointerTraits<Interface*, ReleaseInterface<Interface>>>::UniqueOwner;
 
-    Interface* operator->() const { return p_; }
-    Interface* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
+    Interface* operator->() const { return this->value_; }
     // For the out-parameter of a call that hands out an interface: releases
     // what is held first, so nothing held is lost.
     void** Receive()
     {
-        reset();
-        return reinterpret_cast<void**>(&p_);
+        this->reset();
+        return reinterpret_cast<void**>(&this->value_);
     }
-
-    void reset(Interface* p = nullptr)
-    {
-        Interface* previous = p_;
-        p_ = p;
-        if (previous && previous != p)
-            previous->Release();
-    }
-    Interface* release()
-    {
-        Interface* p = p_;
-        p_ = nullptr;
-        return p;
-    }
-
-private:
-    Interface* p_ = nullptr;
 };

@@ -39,8 +39,8 @@ const DialogLookSpec& LookOf(DialogLook look)
 void CutCorners(HWND window, const CornerPolygon& corners)
 {
     GdiObject<HRGN> region(CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()), WINDING));
-    if (region.Get() && SetWindowRgn(window, region.Get(), FALSE))
-        region.Release();  // the window owns it now
+    if (region.valid() && SetWindowRgn(window, region.get(), FALSE))
+        region.release();  // the window owns it now
 }
 
 }  // namespace skin

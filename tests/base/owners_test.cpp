@@ -265,7 +265,7 @@ TEST(GdiObject, DeletesWhatItHoldsOnce)
     }
     EXPECT_FALSE(exists(first)) << "the moved brush, after its last owner";
     HBRUSH kept = CreateSolidBrush(RGB(7, 8, 9));
-    EXPECT_EQ(GdiObject<HBRUSH>(kept).Release(), kept);
+    EXPECT_EQ(GdiObject<HBRUSH>(kept).release(), kept);
     EXPECT_TRUE(exists(kept)) << "a released brush stays";
     DeleteObject(kept);
     EXPECT_FALSE(exists(kept)) << "the control: the look sees a deleted brush";
