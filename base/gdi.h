@@ -2,6 +2,8 @@
 // Thin owners of device contexts and GDI objects.
 #include <windows.h>
 
+#include "base/unique_owner.h"
+
 // The window's device context for one scope.
 class WindowDc {
 public:
@@ -17,31 +19,16 @@ private:
     HDC dc_;
 };
 
-// A GDI object (font, region, ...), deleted with its owner unless handed over.
 template <typename Handle>
-class GdiObject {
-public:
-    explicit GdiObject(Handle object = nullptr) : object_(object) {}
-    ~GdiObject()
-    {
-        if (object_)
-            DeleteObject(object_);
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+void DeleteGdiObject(Handle object)
+{
+    DeleteObject(object);
+}
 
-    Handle Get() const { return object_; }
-    // Hands the object over to a new owner (a window region, say).
-    Handle Release()
-    {
-        Handle object = object_;
-        object_ = nullptr;
-        return object;
-    }
-
-private:
-    Handle object_;
-};
+// A GDI object (font, region, ...), deleted with its owner unless released
+// to a new one (a window region, say).
+template <typename Handle>
+using GdiObject = UniqueOwner<Handle, PointerTraits<Handle, DeleteGdiObject<Handle>>>;
 
 // Selects a GDI object into a device context for one scope.
 class ScopedSelection {

@@ -37,14 +37,31 @@ RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key_(other.key_)
     other.key_ = nullptr;
 }
 
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        key_ = other.key_;
+        other.key_ = nullptr;
+    }
+    return *this;
+}
+
 RegistryKey::~RegistryKey()
+{
+    Close();
+}
+
+void RegistryKey::Close()
 {
     if (key_)
         RegCloseKey(key_);
+    key_ = nullptr;
 }
 
 LONG RegistryKey::Create(HKEY root, const std::wstring& path)
 {
+    Close();
     Location at = Locate(root, path);
     return RegCreateKeyExW(at.root, at.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                            KEY_READ | KEY_WRITE | kRegistryView, nullptr, &key_, nullptr);
@@ -52,6 +69,7 @@ LONG RegistryKey::Create(HKEY root, const std::wstring& path)
 
 LONG RegistryKey::Open(HKEY root, const std::wstring& path, REGSAM access)
 {
+    Close();
     Location at = Locate(root, path);
     return RegOpenKeyExW(at.root, at.path.c_str(), 0, access | kRegistryView, &key_);
 }

@@ -15,10 +15,11 @@ class RegistryKey {
 public:
     RegistryKey() = default;
     RegistryKey(RegistryKey&& other) noexcept;
-    RegistryKey& operator=(RegistryKey&&) = delete;
+    RegistryKey& operator=(RegistryKey&& other) noexcept;
     RegistryKey(const RegistryKey&) = delete;
     ~RegistryKey();
 
+    // Both close the key held first.
     // Opens the key, creating it and its missing parents; an error code.
     LONG Create(HKEY root, const std::wstring& path);
     // Opens an existing key with the access asked for; an error code.
@@ -37,6 +38,7 @@ public:
     LONG CountEntries(DWORD& subkeys, DWORD& values);
 
     bool IsOpen() const { return key_ != nullptr; }
+    void Close();
 
 private:
     HKEY key_ = nullptr;

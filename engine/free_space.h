@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+// The free space both wizard pages ask for on the install drive before an
+// install, in the units FreeMegabytes gives.
+constexpr float kRequiredMegabytes = 22.0f;
+
 // Free space for the calling user on the path's drive, in units of
 // 1,048,576 bytes; 0 when the query fails or the path does not begin with a
 // drive letter and a colon (a network path, for one).

@@ -3,21 +3,16 @@
 #include <sddl.h>
 
 #include <cwchar>
-#include <memory>
 #include <vector>
 
 #include "base/folder_identity.h"
+#include "base/scoped_memory.h"
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 namespace {
 
 constexpr unsigned kFolderAttempts = 100;
-
-struct LocalFreeDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-using SecurityDescriptor = std::unique_ptr<void, LocalFreeDeleter>;
 
 // UTF-16 from the system to the start: in the system's ANSI code page the
 // path would be another code page than 936 on most machines, and a user name
@@ -37,7 +32,7 @@ bool SameText(const std::wstring& a, const std::wstring& b)
 
 }  // namespace
 
-HANDLE HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal)
+ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal)
 {
     // No delete sharing: held, the folder cannot be renamed or removed.
     ScopedHandle folder(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
@@ -45,17 +40,13 @@ HANDLE HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFina
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info))
-        return INVALID_HANDLE_VALUE;
+        return {};
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return INVALID_HANDLE_VALUE;
+        return {};
     // Opened through a link swapped in on the way, it would be elsewhere.
     if (expectedFinal.empty() || !SameText(FinalPathOfHandle(folder.get()), expectedFinal))
-        return INVALID_HANDLE_VALUE;
-    HANDLE held = folder.get();
-    // Handed over: the caller's owner closes it.
-    return DuplicateHandle(GetCurrentProcess(), held, GetCurrentProcess(), &held, 0, FALSE, DUPLICATE_SAME_ACCESS)
-               ? held
-               : INVALID_HANDLE_VALUE;
+        return {};
+    return folder;
 }
 
 std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number)
@@ -69,17 +60,17 @@ namespace {
 
 // A folder made under a fresh name with the private access list, held; the
 // path stays empty when none could be made and held.
-HANDLE MakeAndHold(const wchar_t* prefix, std::wstring& path)
+ScopedHandle MakeAndHold(const wchar_t* prefix, std::wstring& path)
 {
     const std::wstring tempDirectory = TempDirectory();
     // Where the temporary directory leads, taken before anything is made in it.
     const std::wstring tempFinal = FinalFolderPath(tempDirectory);
     if (tempDirectory.empty() || tempFinal.empty())
-        return INVALID_HANDLE_VALUE;
+        return {};
     PSECURITY_DESCRIPTOR raw = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kPrivateFolderSecurity, SDDL_REVISION_1, &raw, nullptr))
-        return INVALID_HANDLE_VALUE;
-    SecurityDescriptor descriptor(raw);
+        return {};
+    LocalMemory descriptor(raw);
     SECURITY_ATTRIBUTES security = {sizeof security, descriptor.get(), FALSE};
 
     unsigned number = GetTickCount() ^ (GetCurrentProcessId() << 16);
@@ -87,17 +78,17 @@ HANDLE MakeAndHold(const wchar_t* prefix, std::wstring& path)
         const std::wstring candidate = PrivateFolderName(tempDirectory, prefix, number);
         if (CreateDirectoryW(candidate.c_str(), &security)) {
             const std::wstring name = candidate.substr(tempDirectory.size());
-            HANDLE held = HoldMadeFolder(candidate, tempFinal + (tempFinal.back() == L'\\' ? L"" : L"\\") + name);
-            if (held != INVALID_HANDLE_VALUE)
+            ScopedHandle held = HoldMadeFolder(candidate, tempFinal + (tempFinal.back() == L'\\' ? L"" : L"\\") + name);
+            if (held.valid())
                 path = candidate;
             // A folder swapped in under our hands is not ours to remove; ours, if it is still there, is empty.
             return held;
         }
         // A name that is taken, by anybody, is never used: only a folder made here is fresh.
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return INVALID_HANDLE_VALUE;
+            return {};
     }
-    return INVALID_HANDLE_VALUE;
+    return {};
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ private:
     ScopedHandle held_;
 };
 
-// Opens the folder just made at the path and holds it, or gives
-// INVALID_HANDLE_VALUE when what the path names now is a link or no folder,
+// Opens the folder just made at the path and holds it, or gives an empty
+// owner when what the path names now is a link or no folder,
 // or when the handle's final path is not expectedFinal (where the folder was
 // made, its parent's final path taken before it was made).
-HANDLE HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal);
+ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal);
 
 // Asks Windows to delete the file or (empty) folder at its next start.
 // Refused without administrator rights: it then stays until someone removes it.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/com.h"
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
 #include "base/step_trace.h"
@@ -94,14 +95,13 @@ void RunGuiMode(HINSTANCE instance, LPWSTR commandLine, int showCommand)
 {
     // Decoded on a second thread while this one starts COM and the common controls.
     skin::PrefetchSkinImages(instance, pages::MainPageImages());
-    CoInitialize(nullptr);
+    ComApartment apartment;
     // Kept as the installer always made it: an old window-library start-up call for Windows 9x, harmless now.
     DefWindowProcW(nullptr, 0, 0, 0);
     InitCommonControlClasses();
     winfx::Module().Init(instance);
     RunGui(commandLine, showCommand);
     winfx::Module().Term();
-    CoUninitialize();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "base/scoped_handle.h"
+
 #include "engine/install_dir.h"
 #include "engine/resource_check.h"
 #include "engine/usage_report.h"
@@ -18,11 +20,10 @@ constexpr wchar_t kSingleInstanceMutex[] = L"OnlyOneSYL";
 // first keeps its mutex handle open until the process ends.
 bool AnotherInstanceRuns()
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
+    ScopedHandle mutex(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
+    if (mutex.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
         return true;
-    }
+    mutex.release();  // held open until the process ends
     return false;
 }
 
@@ -44,10 +45,8 @@ bool g_startReportSent = false;  // main thread only
 void SendStartReportInBackground()
 {
     g_startReportSent = true;
-    HANDLE report = CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr);
-    if (report)
-        CloseHandle(report);
-    else
+    ScopedHandle report(CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr));
+    if (!report.valid())
         SendStartReport(nullptr);
 }
 

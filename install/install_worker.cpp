@@ -9,6 +9,7 @@
 #include "base/path_exists.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
+#include "base/scoped_handle.h"
 #include "base/step_trace.h"
 #include "engine/delete_tree.h"
 #include "engine/directories.h"
@@ -22,6 +23,7 @@
 #include "system/registry.h"
 #include "system/shortcuts.h"
 #include "system/sub_sales_id.h"
+#include "system/uninstall_entry.h"
 
 std::atomic<bool> InstallDone{false};
 
@@ -29,7 +31,6 @@ namespace {
 
 // Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi";
 constexpr char kEncoderLibrary[] = "js.dll";
 // What every earlier release left in its folder. Without one of them the
 // folder is somebody else's, and the stale-file step has nothing of ours to clean.
@@ -141,7 +142,7 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
 bool VendorKeyExists()
 {
     RegistryKey key;
-    return key.Open(HKEY_LOCAL_MACHINE, kVendorKey, KEY_READ) == ERROR_SUCCESS;
+    return key.Open(HKEY_LOCAL_MACHINE, kVendorRootKey, KEY_READ) == ERROR_SUCCESS;
 }
 
 void RunInstallCommands(const InstallManifest& m, const InstallOutcome& outcome)
@@ -262,11 +263,9 @@ DWORD WINAPI InstallWorker(LPVOID allowShortcuts)
 void StartInstallWorker(int allowShortcuts)
 {
     LPVOID parameter = reinterpret_cast<LPVOID>(static_cast<INT_PTR>(allowShortcuts));
-    HANDLE thread = CreateThread(nullptr, 0, InstallWorker, parameter, 0, nullptr);
-    if (thread) {
-        CloseHandle(thread);
-        return;
-    }
+    ScopedHandle thread(CreateThread(nullptr, 0, InstallWorker, parameter, 0, nullptr));
+    if (thread.valid())
+        return;  // nobody waits on its handle: InstallDone is the signal
     // Without a thread of its own the install still has to happen, and
     // InstallDone has to be set, or the waiting thread would wait for ever.
     InstallWorker(parameter);

@@ -2,9 +2,11 @@
 
 #include <shellapi.h>
 
+#include "base/com.h"
 #include "base/cp936.h"
 #include "base/gdi.h"
 #include "base/install_dir_checks.h"
+#include "base/scoped_handle.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "engine/usage_report.h"
@@ -36,7 +38,6 @@ namespace pages {
 namespace {
 
 constexpr WORD kTemplate = 129;
-constexpr float kRequiredMegabytes = 22.0f;
 constexpr int kPageFontHeight = 12;
 constexpr COLORREF kPathColour = RGB(122, 122, 122);
 constexpr COLORREF kCreditColour = RGB(150, 150, 150);
@@ -79,13 +80,9 @@ void DrawLine(HDC dc, const wchar_t* text, RECT rect, int weight, COLORREF colou
 
 DWORD WINAPI CustomPageThread(LPVOID mainPage)
 {
-    HRESULT com = CoInitialize(nullptr);  // the folder picker needs it on this thread
-    {
-        SecondMainDlg page(static_cast<HWND>(mainPage));
-        page.DoModal(GetActiveWindow());
-    }
-    if (SUCCEEDED(com))
-        CoUninitialize();
+    ComApartment apartment;  // the folder picker needs it on this thread
+    SecondMainDlg page(static_cast<HWND>(mainPage));
+    page.DoModal(GetActiveWindow());
     return 0;
 }
 
@@ -331,9 +328,7 @@ void FirstMainDlg::CustomInstall()
     }
     SetRunAtStartup(true);  // the custom page sets it from its own box before installing
     skin::StartFade(Handle(), TIMER_FADE_OUT_TO_CUSTOM, kFastFadeMs, pageFade_);
-    HANDLE thread = CreateThread(nullptr, 0, CustomPageThread, Handle(), 0, nullptr);
-    if (thread)
-        CloseHandle(thread);  // nobody waits for the custom page's thread
+    ScopedHandle thread(CreateThread(nullptr, 0, CustomPageThread, Handle(), 0, nullptr));  // nobody waits for it
 }
 
 void FirstMainDlg::OpenAgreement()

@@ -7,16 +7,16 @@
 
 #include "manifest/install_manifest.h"
 #include "pages/control_table.h"
+#include "pages/page_backgrounds.h"
 #include "pages/display_path.h"
 #include "pages/wizard_flow.h"
-#include "skin/page_painters.h"
 #include "winfx/dialog.h"
 #include "winfx/message_loop.h"
 
 namespace pages {
 
 class FirstMainDlg : public winfx::Dialog,
-                     public skin::CFirstBkgnd<FirstMainDlg>,
+                     public CFirstBkgnd<FirstMainDlg>,
                      public winfx::MessageFilter,
                      public winfx::IdleHandler {
 public:

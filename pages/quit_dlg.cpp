@@ -12,12 +12,26 @@ namespace {
 
 constexpr WORD kTemplate = 100;
 
+constexpr skin::BackgroundText kQuitQuestion = {
+    L"\u60a8\u786e\u5b9a\u53d6\u6d88\u5b89\u88c5Zelkor\u5417\uff1f",  // 您确定取消安装Zelkor吗？
+    70, 40, 14, RGB(13, 150, 13)};
+
 const ControlSpec kControls[] = {
     {L"continue", ControlClass::PngButton, 1, {70, 80, 142, 106}, skin::kContinueButton, nullptr, kClickableStyle},
     {L"quit", ControlClass::PngButton, 2, {160, 80, 232, 106}, skin::kQuitButton, nullptr, kClickableStyle},
 };
 
 }  // namespace
+
+const skin::DialogLookSpec& QuitLook()
+{
+    static const skin::DialogLookSpec look = [] {
+        skin::DialogLookSpec spec = skin::LookOf(skin::DialogLook::Message);
+        spec.text = &kQuitQuestion;
+        return spec;
+    }();
+    return look;
+}
 
 CQuitDlg::CQuitDlg() : Dialog(kTemplate) {}
 
@@ -35,7 +49,7 @@ bool CQuitDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CQuitDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
     HWND window = Handle();
-    skin::TakeDialogLook(window, skin::DialogLook::QuitConfirmation, background_);
+    skin::TakeDialogLook(window, QuitLook(), background_);
     controls_.CreateAll(window, kControls);
     return TRUE;
 }

@@ -9,6 +9,9 @@
 
 namespace pages {
 
+// The message dialog's look with the question in its background.
+const skin::DialogLookSpec& QuitLook();
+
 class CQuitDlg : public winfx::Dialog {
 public:
     CQuitDlg();

@@ -5,6 +5,7 @@
 
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
+#include "base/scoped_memory.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "manifest/install_dir_context.h"
@@ -30,7 +31,6 @@ namespace pages {
 namespace {
 
 constexpr WORD kTemplate = 130;
-constexpr float kRequiredMegabytes = 22.0f;
 constexpr int kPathFontHeight = 16;
 constexpr WPARAM kTypingLimit = 99;
 constexpr int kPathBoxChars = 260;  // 259 characters and the terminator
@@ -280,6 +280,7 @@ void SecondMainDlg::BrowseForFolder()
     browse.lpszTitle = L"\u9009\u62e9\u5b89\u88c5\u76ee\u5f55";  // 选择安装目录
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&browse);
+    CoTaskMemory owned(item);
     if (item) {
         wchar_t folder[MAX_PATH] = L"";
         if (SHGetPathFromIDListW(item, folder)) {
@@ -289,7 +290,6 @@ void SecondMainDlg::BrowseForFolder()
             else
                 skin::ShowMessage(kCustomDirMissing);  // too long to hold: InstallDir stays as it was
         }
-        CoTaskMemFree(item);
     }
     ShowInstallDirInBox();
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pages/control_table.h"
-#include "skin/page_painters.h"
+#include "pages/page_backgrounds.h"
 #include "skin/skin_text.h"
 #include "winfx/dialog.h"
 
@@ -18,7 +18,7 @@ namespace pages {
 constexpr UINT kPathBoxId = 2006;
 constexpr INT_PTR kReturnedToMainPage = 2011;
 
-class SecondMainDlg : public winfx::Dialog, public skin::CSecondBkgnd<SecondMainDlg> {
+class SecondMainDlg : public winfx::Dialog, public CSecondBkgnd<SecondMainDlg> {
 public:
     explicit SecondMainDlg(HWND mainPage);
 

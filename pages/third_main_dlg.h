@@ -5,14 +5,14 @@
 #include <windows.h>
 
 #include "pages/control_table.h"
+#include "pages/page_backgrounds.h"
 #include "pages/progress_pacing.h"
-#include "skin/page_painters.h"
 #include "skin/skin_surface.h"
 #include "winfx/dialog.h"
 
 namespace pages {
 
-class ThirdMainDlg : public winfx::Dialog, public skin::CThirdBkgnd<ThirdMainDlg> {
+class ThirdMainDlg : public winfx::Dialog, public CThirdBkgnd<ThirdMainDlg> {
 public:
     ThirdMainDlg();
 

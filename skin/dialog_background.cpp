@@ -8,9 +8,8 @@
 
 namespace skin {
 
-void DialogBackground::Compose(HWND dialog, DialogLook look)
+void DialogBackground::Compose(HWND dialog, const DialogLookSpec& spec)
 {
-    const DialogLookSpec& spec = LookOf(look);
     winfx::Image image;
     LoadSkinImage(&image, spec.imageId, kSkinImageType);
     WindowDc window(dialog);
@@ -27,13 +26,12 @@ LRESULT DialogBackground::Paint(HDC dc) const
     return 1;
 }
 
-void TakeDialogLook(HWND dialog, DialogLook look, DialogBackground& background)
+void TakeDialogLook(HWND dialog, const DialogLookSpec& spec, DialogBackground& background)
 {
-    const DialogLookSpec& spec = LookOf(look);
     MoveWindow(dialog, 0, 0, spec.size.cx, spec.size.cy, FALSE);
     winfx::CenterWindow(dialog);
     CutCorners(dialog, spec.corners);
-    background.Compose(dialog, look);
+    background.Compose(dialog, spec);
 }
 
 }  // namespace skin

@@ -12,7 +12,7 @@ namespace skin {
 class DialogBackground {
 public:
     // The surface is made compatible with the dialog's window device context.
-    void Compose(HWND dialog, DialogLook look);
+    void Compose(HWND dialog, const DialogLookSpec& look);
     // WM_ERASEBKGND: copies the surface to (0, 0); the background counts as erased.
     LRESULT Paint(HDC dc) const;
 
@@ -22,6 +22,10 @@ private:
 
 // What every small dialog does first: takes its look's size at the origin,
 // is centred, gets its corners cut and its background composed.
-void TakeDialogLook(HWND dialog, DialogLook look, DialogBackground& background);
+void TakeDialogLook(HWND dialog, const DialogLookSpec& look, DialogBackground& background);
+inline void TakeDialogLook(HWND dialog, DialogLook look, DialogBackground& background)
+{
+    TakeDialogLook(dialog, LookOf(look), background);
+}
 
 }  // namespace skin

@@ -7,16 +7,11 @@ namespace skin {
 
 namespace {
 
-constexpr BackgroundText kQuitQuestion = {
-    L"\u60a8\u786e\u5b9a\u53d6\u6d88\u5b89\u88c5Zelkor\u5417\uff1f",  // 您确定取消安装Zelkor吗？
-    70, 40, 14, RGB(13, 150, 13)};
-
 // Two pixels off the top corners, three off the bottom ones.
 constexpr CornerPolygon kDialogCorners = {{{0, 2}, {2, 0}, {298, 0}, {300, 2}, {300, 147}, {297, 150}, {3, 150}, {0, 147}}};
 // Two pixels off every corner.
 constexpr CornerPolygon kNoticeCorners = {{{0, 2}, {2, 0}, {304, 0}, {306, 2}, {306, 91}, {304, 93}, {2, 93}, {0, 91}}};
 
-const DialogLookSpec kQuitLook = {{300, 150}, kDialogBackground, &kQuitQuestion, kDialogCorners};
 const DialogLookSpec kMessageLook = {{300, 150}, kDialogBackground, nullptr, kDialogCorners};
 const DialogLookSpec kNoticeLook = {{306, 93}, kNoticeBackground, nullptr, kNoticeCorners};
 
@@ -25,8 +20,6 @@ const DialogLookSpec kNoticeLook = {{306, 93}, kNoticeBackground, nullptr, kNoti
 const DialogLookSpec& LookOf(DialogLook look)
 {
     switch (look) {
-    case DialogLook::QuitConfirmation:
-        return kQuitLook;
     case DialogLook::Message:
         return kMessageLook;
     case DialogLook::FinishNotice:
@@ -39,8 +32,8 @@ const DialogLookSpec& LookOf(DialogLook look)
 void CutCorners(HWND window, const CornerPolygon& corners)
 {
     GdiObject<HRGN> region(CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()), WINDING));
-    if (region.Get() && SetWindowRgn(window, region.Get(), FALSE))
-        region.Release();  // the window owns it now
+    if (region.valid() && SetWindowRgn(window, region.get(), FALSE))
+        region.release();  // the window owns it now
 }
 
 }  // namespace skin

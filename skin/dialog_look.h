@@ -1,6 +1,8 @@
 #pragma once
-// The looks of the three small dialogs: size, background image, the texts
-// composed into the background, and the polygon that cuts their corners.
+// The looks of the small dialogs: size, background image, the text composed
+// into the background, and the polygon that cuts their corners. A dialog with
+// words of its own in the background takes a look and adds its text
+// (pages/quit_dlg.cpp).
 #include <windows.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 namespace skin {
 
 enum class DialogLook {
-    QuitConfirmation,  // 300 x 150, image 215 with the question
     Message,           // 300 x 150, image 215
     FinishNotice,      // 306 x 93, image 225
 };

@@ -9,14 +9,21 @@
 namespace skin {
 
 // Draws a page's background into a new surface; background holds image 201.
+// What each page composes is the page's own (pages/page_backgrounds.h).
 using PageComposer = void (*)(HDC surface, const winfx::Image& background);
 
-// Image 201 blended at the origin.
-void ComposeFirstPageBackground(HDC surface, const winfx::Image& background);
-// Image 201, the frame around the path box and the label "安装到:".
-void ComposeSecondPageBackground(HDC surface, const winfx::Image& background);
-// Image 201, the progress track, the bar's left end, "%" and the caption.
-void ComposeThirdPageBackground(HDC surface, const winfx::Image& background);
+// A skin image placed on a surface.
+struct PlacedImage {
+    WORD imageId;
+    int x;
+    int y;
+    bool premultiply;  // premultiply its colours by its alpha before blending
+};
+
+// Blends a whole skin image at its place; a missing image draws nothing.
+void BlendSkinImage(HDC surface, const PlacedImage& placed);
+// Copies a whole image to the surface's origin, without blending.
+void CopyWholeImage(HDC surface, const winfx::Image& image);
 
 class PageBackground {
 public:

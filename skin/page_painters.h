@@ -1,10 +1,12 @@
 #pragma once
-// The background painters the three pages derive from. Each answers
+// The background painter a page derives from, with the composer of its
+// background (pages/page_backgrounds.h). It answers
 // WM_ERASEBKGND from its own message table: the page background is copied,
 // then the page may draw over it (a page that wants to declares its own
 // PaintOverBackground(HDC)), and the background counts as erased.
 //
-//   class FirstMainDlg : public winfx::Dialog, public skin::CFirstBkgnd<FirstMainDlg> { ... };
+//   class FirstMainDlg : public winfx::Dialog,
+//                        public skin::BackgroundPainter<FirstMainDlg, ComposeFirstPageBackground> { ... };
 //   // in FirstMainDlg::ProcessWindowMessage:
 //   return winfx::RouteMessage(*this, kMessages, ...) || ProcessBackgroundMessage(window, message, ...);
 #include <windows.h>
@@ -42,12 +44,5 @@ private:
 
     PageBackground background_;
 };
-
-template <class Page>
-using CFirstBkgnd = BackgroundPainter<Page, ComposeFirstPageBackground>;
-template <class Page>
-using CSecondBkgnd = BackgroundPainter<Page, ComposeSecondPageBackground>;
-template <class Page>
-using CThirdBkgnd = BackgroundPainter<Page, ComposeThirdPageBackground>;
 
 }  // namespace skin

@@ -11,7 +11,7 @@ class SkinFont {
 public:
     explicit SkinFont(int height, int weight = FW_DONTCARE);
 
-    HFONT Get() const { return font_.Get(); }
+    HFONT Get() const { return font_.get(); }
 
 private:
     GdiObject<HFONT> font_;

@@ -2,6 +2,8 @@
 
 #include "system/shell_folder.h"
 
+#include "base/scoped_memory.h"
+
 namespace {
 
 constexpr wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
@@ -14,8 +16,8 @@ std::wstring SpecialFolderPath(int csidl)
     if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items)
         return {};
     wchar_t path[MAX_PATH] = L"";
+    CoTaskMemory owned(items);
     BOOL converted = SHGetPathFromIDListW(items, path);
-    CoTaskMemFree(items);
     if (!converted || !path[0])
         return {};
     std::wstring folder = path;

@@ -4,6 +4,7 @@
 
 #include "base/cp936.h"
 #include "base/path_exists.h"
+#include "base/scoped_handle.h"
 #include "system/registry.h"
 
 namespace {
@@ -71,17 +72,16 @@ std::wstring ChooseUninstallFile(const std::wstring& installDir)
 
 std::string ReadUninstallFileBytes(const std::wstring& path, size_t maxBytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
         return {};
     std::string bytes(maxBytes, '\0');
     size_t filled = 0;
     DWORD read = 0;
     while (filled < bytes.size() &&
-           ReadFile(file, &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &read, nullptr) && read > 0)
+           ReadFile(file.get(), &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &read, nullptr) && read > 0)
         filled += read;
-    CloseHandle(file);
     bytes.resize(filled);
     return bytes;
 }

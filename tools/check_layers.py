@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes from a folder above its own layer.
+"""Fails when a source file includes from a folder above its own layer, or
+when a folder's library and its includes disagree.
 
 Each folder may include its own headers and those of the folders it builds
 on. The table is the README's layout table in code: changing one means
-changing the other."""
+changing the other.
+
+Each folder's library (zk_<folder>, in the folder's CMakeLists.txt) links
+exactly the layers its files include: an include whose library is not
+linked builds only by accident of link order, and a link nothing includes
+is a dependency nobody needs."""
 import pathlib
 import re
 import sys
@@ -22,22 +28,97 @@ LAYERS = {
     "entry": {"base", "manifest", "engine", "system", "install", "winfx", "skin", "pages"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+LINK_COMMAND = re.compile(r"\btarget_link_libraries\s*\(", re.IGNORECASE)
+WORD = re.compile(r"[A-Za-z0-9_.+-]+")
+
+
+def library(folder):
+    return f"zk_{folder}"
+
+
+FOLDER_OF_LIBRARY = {library(folder): folder for folder in LAYERS}
+
+
+def includes(root, folder):
+    """(source, line number, included layer) for each include of another layer."""
+    for source in sorted((root / folder).rglob("*")):
+        if source.suffix not in (".h", ".cpp"):
+            continue
+        for number, line in enumerate(source.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if match and match.group(1) in LAYERS and match.group(1) != folder:
+                yield source.relative_to(root), number, match.group(1)
 
 
 def violations(root):
     for folder, allowed in LAYERS.items():
-        for source in sorted((root / folder).rglob("*")):
-            if source.suffix not in (".h", ".cpp"):
-                continue
-            for number, line in enumerate(source.read_text(encoding="utf-8").splitlines(), 1):
-                match = INCLUDE.match(line)
-                if match and match.group(1) in LAYERS and match.group(1) not in allowed | {folder}:
-                    yield f"{source.relative_to(root)}:{number}: {folder}/ may not include {match.group(1)}/"
+        for source, number, used in includes(root, folder):
+            if used not in allowed:
+                yield f"{source}:{number}: {folder}/ may not include {used}/"
+
+
+def without_comments(text):
+    """CMake text with its line comments blanked (quoted '#' kept)."""
+    kept = []
+    for line in text.splitlines():
+        quoted = False
+        for index, char in enumerate(line):
+            if char == '"':
+                quoted = not quoted
+            elif char == "#" and not quoted:
+                line = line[:index]
+                break
+        kept.append(line)
+    return "\n".join(kept)
+
+
+def link_arguments(text):
+    """The argument text of every target_link_libraries call, over as many
+    lines as it takes (nested parentheses counted)."""
+    for match in LINK_COMMAND.finditer(text):
+        depth, end = 1, match.end()
+        while end < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[end], 0)
+            end += 1
+        yield text[match.end():end - 1]
+
+
+def linked_layers(root, folder):
+    """The layers whose libraries the folder's library links. A library
+    inside a generator expression ($<$<BOOL:X>:zk_engine>) counts as linked."""
+    lists = root / folder / "CMakeLists.txt"
+    if not lists.exists():
+        return set()
+    text = without_comments(lists.read_text(encoding="utf-8"))
+    linked = set()
+    for arguments in link_arguments(text):
+        words = WORD.findall(arguments)
+        if not words or words[0] != library(folder):
+            continue
+        for word in words[1:]:
+            used = FOLDER_OF_LIBRARY.get(word)
+            if used and used != folder:
+                linked.add(used)
+    return linked
+
+
+def link_mismatches(root):
+    for folder in LAYERS:
+        linked = linked_layers(root, folder)
+        included = {}
+        for source, number, used in includes(root, folder):
+            included.setdefault(used, f"{source}:{number}")
+        for used, where in sorted(included.items()):
+            if used not in linked:
+                yield f"{where}: {folder}/ includes {used}/ but {library(folder)} does not link {library(used)}"
+        for used in sorted(linked - set(included)):
+            yield (f"{folder}/CMakeLists.txt: {library(folder)} links {library(used)}"
+                   f" but no file in {folder}/ includes {used}/")
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-    found = list(violations(root))
+    found = list(violations(root)) + list(link_mismatches(root))
     for line in found:
         print(line, file=sys.stderr)
     return 1 if found else 0

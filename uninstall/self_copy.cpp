@@ -46,7 +46,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
         return kExitFailed;
-    ScopedHandle reader(readEnd);
+    ScopedHandle reader(readEnd), writer(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW startup = {};
@@ -58,7 +58,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     // The copy's current directory is its own folder: nothing keeps the install directory in use.
     BOOL running = CreateProcessW(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
                                   folder.c_str(), &startup, &started);
-    CloseHandle(writeEnd);  // only the copy holds the write end now: its end closes the pipe
+    writer.reset();  // only the copy holds the write end now: its end closes the pipe
     if (!running) {
         Trace(L"failed start " + copy);
         return kExitFailed;
@@ -83,6 +83,6 @@ void ReportExitCodeToOriginal(int exitCode)
         return;
     DWORD written = 0;
     WriteFile(output, &exitCode, sizeof exitCode, &written, nullptr);  // a lost report leaves the original the copy's end
-    CloseHandle(output);
+    ScopedHandle(output).reset();
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
 }

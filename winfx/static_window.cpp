@@ -55,11 +55,6 @@ HWND StaticWindow::Create(HWND parent, const RECT& rect, const wchar_t* windowNa
     return created;
 }
 
-LRESULT StaticWindow::CallStaticProcedure(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CallWindowProcW(g_staticProcedure.load(), window_, message, wParam, lParam);
-}
-
 LRESULT CALLBACK StaticWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = reinterpret_cast<StaticWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));

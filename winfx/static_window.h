@@ -29,8 +29,6 @@ public:
     HWND Handle() const { return window_; }
 
 protected:
-    // The static control's answer to a message.
-    LRESULT CallStaticProcedure(UINT message, WPARAM wParam, LPARAM lParam);
     // After the window's last message (WM_NCDESTROY); the object is detached.
     virtual void OnFinalMessage(HWND) {}
 

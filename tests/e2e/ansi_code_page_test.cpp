@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        Sleep(1500);  // the started client ends by itself, then its folder can go
+        EXPECT_TRUE(AwaitProgramsEnded(L"zelkor.exe")) << "the started client ends by itself, then its folder can go";
         ScratchTest::TearDown();
     }
 

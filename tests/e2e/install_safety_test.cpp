@@ -211,7 +211,7 @@ TEST(InstallSafety, AnInstallThatWroteNothingRegistersNothing)
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     EXPECT_FALSE(log.RecordsOf(L"Tallyfen.exe").empty());
     EXPECT_FALSE(log.AwaitRecordsOf(L"zelkor.exe", 1).empty());
-    Sleep(2000);  // the client ends by itself and lets go of its folder
+    EXPECT_TRUE(AwaitProgramsEnded(L"zelkor.exe")) << "the client ends by itself and lets go of its folder";
     RemoveTree(parent);
 }
 

@@ -13,6 +13,8 @@ struct ModeCase {
     const wchar_t* directory;
     int allowShortcuts;
     bool launchClient;                 // with LaunchAfterInstall true
+    // The wizard's rows keep the defaults: it asks for shortcuts and decides
+    // the client's start itself, at the finish notice.
 };
 
 RunPlan Choose(const std::vector<const wchar_t*>& args, bool launchAfterInstall = true)
@@ -33,10 +35,8 @@ TEST_P(RunModeTable, ChoosesTheFirstMatchingRow)
         EXPECT_STREQ(plan.directory, c.directory);
     else
         EXPECT_EQ(plan.directory, nullptr);
-    if (plan.mode != RunMode::Gui) {
-        EXPECT_EQ(plan.allowShortcuts, c.allowShortcuts);
-        EXPECT_EQ(plan.launchClient, c.launchClient);
-    }
+    EXPECT_EQ(plan.allowShortcuts, c.allowShortcuts);
+    EXPECT_EQ(plan.launchClient, c.launchClient);
 }
 
 const wchar_t* const kSix[] = {L"/s", L"a", L"b", L"c", L"d", L"e", L"f"};
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{{L"/s", L"x"}, RunMode::SilentDefaultDirectory, nullptr, 1, true},
         ModeCase{{kSix[0], kSix[1], kSix[2], kSix[3], kSix[4], kSix[5], kSix[6]}, RunMode::SilentDefaultDirectory, nullptr, 1,
                  true},
-        ModeCase{{}, RunMode::Gui, nullptr, 0, false},
-        ModeCase{{L"/x"}, RunMode::Gui, nullptr, 0, false},
-        ModeCase{{L"x", L"/s"}, RunMode::Gui, nullptr, 0, false},
-        ModeCase{{L"/silent", L"x", L"D:\\Games"}, RunMode::Gui, nullptr, 0, false}));
+        ModeCase{{}, RunMode::Gui, nullptr, 1, false},
+        ModeCase{{L"/x"}, RunMode::Gui, nullptr, 1, false},
+        ModeCase{{L"x", L"/s"}, RunMode::Gui, nullptr, 1, false},
+        ModeCase{{L"/silent", L"x", L"D:\\Games"}, RunMode::Gui, nullptr, 1, false}));
 
 TEST(RunMode, DefaultDirectoryModesFollowLaunchAfterInstall)
 {

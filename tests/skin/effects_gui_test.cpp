@@ -14,17 +14,17 @@ namespace {
 
 constexpr COLORREF kStageColour = RGB(200, 40, 40);
 
-// A small dialog as the quit confirmation is built: its look's size,
+// A small dialog as the message dialog is built: its look's size,
 // background and corners, and a drag on every press on its background.
 class SmallDialog : public winfx::Dialog {
 public:
     SmallDialog(HWND owner, POINT at) : Dialog(100)
     {
         Create(owner);
-        const skin::DialogLookSpec& look = skin::LookOf(skin::DialogLook::QuitConfirmation);
+        const skin::DialogLookSpec& look = skin::LookOf(skin::DialogLook::Message);
         MoveWindow(Handle(), at.x, at.y, look.size.cx, look.size.cy, FALSE);
         skin::CutCorners(Handle(), look.corners);
-        background_.Compose(Handle(), skin::DialogLook::QuitConfirmation);
+        background_.Compose(Handle(), look);
         ShowWindow(Handle(), SW_SHOW);
         skin_gui::Settle();
     }

@@ -115,8 +115,6 @@ struct RegionCase {
 };
 
 const RegionCase kLooks[] = {
-    {skin::DialogLook::QuitConfirmation, {300, 150}, skin::kDialogBackground,
-     {{{0, 2}, {2, 0}, {298, 0}, {300, 2}, {300, 147}, {297, 150}, {3, 150}, {0, 147}}}},
     {skin::DialogLook::Message, {300, 150}, skin::kDialogBackground,
      {{{0, 2}, {2, 0}, {298, 0}, {300, 2}, {300, 147}, {297, 150}, {3, 150}, {0, 147}}}},
     {skin::DialogLook::FinishNotice, {306, 93}, skin::kNoticeBackground,
@@ -135,7 +133,6 @@ TEST(DialogLook, SizesImagesAndCornerPoints)
             EXPECT_EQ(spec.corners[i].y, c.corners[i].y) << i;
         }
     }
-    EXPECT_NE(skin::LookOf(skin::DialogLook::QuitConfirmation).text, nullptr);
     EXPECT_EQ(skin::LookOf(skin::DialogLook::Message).text, nullptr);
 }
 

@@ -1,6 +1,10 @@
 #include "support/installer_run.h"
 
+#include <tlhelp32.h>
+
 #include <vector>
+
+#include "base/scoped_handle.h"
 
 namespace testing_support {
 
@@ -133,6 +137,26 @@ ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& va
 ScopedEnvironment::~ScopedEnvironment()
 {
     SetEnvironmentVariableW(name_.c_str(), had_ ? old_.c_str() : nullptr);
+}
+
+bool AwaitProgramsEnded(const wchar_t* fileName, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.valid())
+        return false;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (lstrcmpiW(entry.szExeFile, fileName) != 0)
+            continue;
+        ScopedHandle process(OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        if (process.valid() && WaitForSingleObject(process.get(), left) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace testing_support

@@ -22,6 +22,11 @@ long RunInstaller(const std::wstring& arguments, DWORD timeoutMs = 120000);
 long RunInstallerTraced(const std::wstring& arguments, std::vector<std::wstring>& debugOutput,
                         DWORD timeoutMs = 120000);
 
+// Waits up to the timeout until no process of that file name ("zelkor.exe")
+// runs; true when none is left. For programs the installer starts and does
+// not wait for, such as the client, before their folder is removed.
+bool AwaitProgramsEnded(const wchar_t* fileName, DWORD timeoutMs = 10000);
+
 // Sets an environment variable for this process and every program it starts,
 // and restores the earlier value when it goes out of scope.
 class ScopedEnvironment {

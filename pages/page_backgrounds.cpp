@@ -1,0 +1,31 @@
+#include "pages/page_backgrounds.h"
+
+#include "skin/image_ids.h"
+#include "skin/page_background.h"
+#include "skin/skin_text.h"
+
+namespace pages {
+
+void ComposeFirstPageBackground(HDC surface, const winfx::Image& background)
+{
+    background.AlphaBlend(surface, 0, 0, background.Width(), background.Height(), 0, 0);
+}
+
+void ComposeSecondPageBackground(HDC surface, const winfx::Image& background)
+{
+    skin::CopyWholeImage(surface, background);
+    skin::BlendSkinImage(surface, {skin::kPathFrame, 110, 145, true});
+    skin::DrawSkinText(surface, 50, 150, L"\u5b89\u88c5\u5230:", 16, RGB(41, 57, 85));  // 安装到:
+}
+
+void ComposeThirdPageBackground(HDC surface, const winfx::Image& background)
+{
+    skin::CopyWholeImage(surface, background);
+    skin::BlendSkinImage(surface, {skin::kProgressTrack, 25, 340, true});
+    skin::BlendSkinImage(surface, {skin::kBarLeftEnd, 26, 341, false});
+    const COLORREF caption = RGB(200, 225, 200);
+    skin::DrawSkinText(surface, 85, 275, L"%", 22, caption);
+    skin::DrawSkinText(surface, 25, 310, L"\u6b63\u5728\u4e3a\u60a8\u5b89\u88c5Zelkor", 13, caption);  // 正在为您安装Zelkor
+}
+
+}  // namespace pages
