@@ -40,12 +40,12 @@ ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expect
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info))
-        return {};
+        return ScopedHandle();
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return {};
+        return ScopedHandle();
     // Opened through a link swapped in on the way, it would be elsewhere.
     if (expectedFinal.empty() || !SameText(FinalPathOfHandle(folder.get()), expectedFinal))
-        return {};
+        return ScopedHandle();
     return folder;
 }
 
@@ -66,10 +66,10 @@ ScopedHandle MakeAndHold(const wchar_t* prefix, std::wstring& path)
     // Where the temporary directory leads, taken before anything is made in it.
     const std::wstring tempFinal = FinalFolderPath(tempDirectory);
     if (tempDirectory.empty() || tempFinal.empty())
-        return {};
+        return ScopedHandle();
     PSECURITY_DESCRIPTOR raw = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kPrivateFolderSecurity, SDDL_REVISION_1, &raw, nullptr))
-        return {};
+        return ScopedHandle();
     LocalMemory descriptor(raw);
     SECURITY_ATTRIBUTES security = {sizeof security, descriptor.get(), FALSE};
 
@@ -86,9 +86,9 @@ ScopedHandle MakeAndHold(const wchar_t* prefix, std::wstring& path)
         }
         // A name that is taken, by anybody, is never used: only a folder made here is fresh.
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return {};
+            return ScopedHandle();
     }
-    return {};
+    return ScopedHandle();
 }
 
 }  // namespace
