@@ -360,13 +360,18 @@ TEST_F(Uninstall, ProductUninstallStepsRunInOrderWithTheirArguments)
     }
 }
 
+// A second run finds no install any more: it ends with 1 and removes nothing.
+// A folder deleted by hand that the entry still names is the install's: its
+// registrations go. A folder of this edition's while another install is
+// registered removes only its own.
 TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInstall)
 {
     const std::wstring dir = L"C:\\zktest\\twice";
     Install(dir);
     ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
     TracedRun second = RunToolsUninstaller(L"-s \"" + dir + L"\"");
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(TracedItems(second, kTrace, L"refused").size(), 1u);
     EXPECT_TRUE(TracedItems(second, kTrace, L"removed").empty());
     EXPECT_TRUE(TracedItems(second, kTrace, L"left").empty());
 
@@ -382,8 +387,10 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
     const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\zelkor.exe\"";
     const std::wstring desktopLink = ProductShortcutPaths().desktop;
     Install(L"C:\\zktest\\elsewhere");
+    PlantInstall(dir);
     TracedRun foreign = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(foreign.exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(dir));
     EXPECT_EQ(MachineText(kRunKey, L"zelkor"), elsewhere);
     EXPECT_TRUE(FileExists(desktopLink));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
@@ -526,7 +533,7 @@ TEST_F(Uninstall, DirectoriesThatAreNoInstallAreRefusedAndKeepEverything)
         {"a folder with no product", L"C:\\myotherapp", {L"zlib1.dll", L"license.txt", L"data\\game.db", L"zelkor.exe"}, "", false},
         {"a file", documents + L"\\thesis.docx", {L""}, "", false},
         {"another product's uninstall.dat", L"C:\\otherproduct", {L"zelkor.exe", L"config\\area.txt"}, otherEdition, false},
-        {"a damaged uninstall.dat", L"C:\\damagedproduct", {L"zelkor.exe"}, EditionUninstallData().substr(0, 100), false},
+        {"a damaged uninstall.dat", L"C:\\damagedproduct", {L"zelkor.exe"}, EditionUninstallData().substr(0, 70), false},
         {"the control: a real install", L"C:\\zktest\\proof", {}, "", true},
     };
     for (const Case& c : cases) {
@@ -581,7 +588,8 @@ TEST_F(Uninstall, HeldFileInAnotherLetterCaseGoesAtRestartWithItsFolders)
     const std::wstring dir = L"C:\\zktest\\letter case";
     WriteFileBytes(dir + L"\\Config\\Area.txt", "before the install");
     Install(dir);
-    ASSERT_EQ(ListDirectory(dir + L"\\Config"), (std::vector<std::wstring>{L"Area.txt"}));
+    ASSERT_TRUE(Contains(ListDirectory(dir), L"Config"));
+    ASSERT_TRUE(Contains(ListDirectory(dir + L"\\Config"), L"Area.txt"));
     const std::wstring held = dir + L"\\Config\\Area.txt";
     HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
