@@ -120,6 +120,14 @@ InstallDirRefusal CheckInstallDir(const std::string& text, const InstallDirConte
     }
     if (IsSystemFolder(path, context))
         return InstallDirRefusal::SystemFolder;
+    // The same folders by another name: judged by where the text leads.
+    const std::wstring resolved = context.resolve ? context.resolve(path) : std::wstring();
+    if (IsDriveRoot(resolved))
+        return InstallDirRefusal::DriveRoot;
+    if (IsShareRoot(resolved))
+        return InstallDirRefusal::ShareRoot;
+    if (!resolved.empty() && IsSystemFolder(resolved, context))
+        return InstallDirRefusal::SystemFolder;
     if (SlashFormLength(dir) + context.longestEntry > kMaxSlotText)
         return InstallDirRefusal::NoRoomForEntries;
     return InstallDirRefusal::None;

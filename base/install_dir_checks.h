@@ -8,6 +8,7 @@
 // line, the previous install's registry value or the custom page: characters
 // the code page lacks are '?' here, and become spaces before the install
 // (trailing spaces are trimmed then).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ enum class InstallDirRefusal {
     NotAbsolute,        // relative to the current directory or drive, or a device path
     DriveRoot,          // "C:", "C:\"
     ShareRoot,          // "\\server" or "\\server\share"
-    SystemFolder,       // the Windows folder, Program Files, ProgramData, Users, a profile, a desktop...
+    SystemFolder,       // the Windows folder, Program Files, ProgramData, Users, a profile, a desktop... (by any name)
     NoRoomForEntries,   // the slash form joined with the longest table entry would exceed 259 bytes
 };
 
@@ -34,6 +35,12 @@ struct InstallDirContext {
     std::vector<std::wstring> profileParents;
     // The longest text the install joins to the directory's slash form.
     size_t longestEntry = 0;
+    // Where the directory really leads, for a directory that may not exist
+    // yet (ResolvedPath of base/folder_identity.h on the machine): a short
+    // name, a second drive letter or a link leading to a root or to one of
+    // the folders above is refused as that folder. Left empty, the text alone
+    // is judged.
+    std::function<std::wstring(const std::wstring&)> resolve;
 };
 
 InstallDirRefusal CheckInstallDir(const std::string& text, const InstallDirContext& context);

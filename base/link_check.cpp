@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/folder_identity.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -27,22 +28,7 @@ std::wstring FinalPath(const std::wstring& path)
     ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.valid())
-        return {};
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD n = GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    if (n >= buffer.size()) {
-        buffer.resize(n + 1);
-        n = GetFinalPathNameByHandleW(handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    }
-    if (n == 0 || n >= buffer.size())
-        return {};
-    std::wstring final(buffer.data(), n);
-    if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        final = L"\\\\" + final.substr(8);
-    else if (final.compare(0, 4, L"\\\\?\\") == 0)
-        final = final.substr(4);
-    return WithoutTrailingSeparators(final);
+    return handle.valid() ? WithoutTrailingSeparators(FinalPathOfHandle(handle.get())) : std::wstring();
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b)

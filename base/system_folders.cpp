@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "base/folder_identity.h"
+
 namespace {
 
 constexpr int kSystemFolderIds[] = {
@@ -45,6 +47,16 @@ void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
         folders.push_back(folder);
 }
 
+void AddFinalPaths(std::vector<std::wstring>& folders)
+{
+    const size_t named = folders.size();
+    for (size_t i = 0; i < named; ++i) {
+        std::wstring final = FinalFolderPath(folders[i]);
+        if (!final.empty() && final != folders[i])
+            folders.push_back(final);
+    }
+}
+
 }  // namespace
 
 MachineFolders ThisMachinesFolders()
@@ -73,5 +85,11 @@ InstallDirContext SystemFoldersContext()
     AddFolder(context.systemFolders, folders.windows);
     context.systemFolders.insert(context.systemFolders.end(), folders.system.begin(), folders.system.end());
     AddFolder(context.profileParents, folders.profileParent);
+    // A directory is also judged by its final path, so each folder is named
+    // by its final path too: one reached through a link of the system
+    // ("Documents and Settings") or, under Wine, a drive letter onto it.
+    AddFinalPaths(context.systemFolders);
+    AddFinalPaths(context.profileParents);
+    context.resolve = ResolvedPath;
     return context;
 }

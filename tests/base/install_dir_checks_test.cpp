@@ -4,14 +4,19 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
 #include "manifest/install_dir_context.h"
+#include "support/files.h"
+#include "support/links.h"
 #include "support/refusal_printer.h"
 
 namespace {
+
+using namespace testing_support;
 
 InstallDirContext TestMachine()
 {
@@ -105,6 +110,42 @@ TEST(InstallDirCheck, ASecondByteBackslashIsNoSeparator)
     EXPECT_EQ(CheckInstallDir("C:\\\x95\x5C" + std::string(204 - 5, 'a'), TestMachine()), InstallDirRefusal::None);
 }
 
+// A folder by another name is judged by where the text leads: the machine's
+// answer stands in a table here, and the real one below.
+TEST(InstallDirCheck, JudgesTheFolderTheTextLeadsTo)
+{
+    using R = InstallDirRefusal;
+    const std::map<std::wstring, std::wstring> leadsTo = {
+        {L"Y:\\windows", L"C:\\Windows"},                      // a second drive letter
+        {L"C:\\PROG~FBU", L"C:\\Program Files"},                 // a short name
+        {L"C:\\to-root", L"C:\\"},                               // a link to a drive root
+        {L"C:\\to-share", L"\\\\server\\share"},                // a link to a share's root
+        {L"C:\\profiles\\Bob", L"C:\\Users\\Bob"},               // a linked parent: a profile
+        {L"C:\\Games\\zelkor", L"D:\\Games\\zelkor"},             // led elsewhere, to an allowed folder
+    };
+    InstallDirContext context = TestMachine();
+    context.resolve = [&](const std::wstring& path) {
+        auto found = leadsTo.find(path);
+        return found == leadsTo.end() ? path : found->second;
+    };
+    const struct {
+        std::string text;
+        R refusal;
+    } table[] = {
+        {"Y:\\windows", R::SystemFolder},
+        {"C:\\PROG~FBU", R::SystemFolder},
+        {"C:\\to-root", R::DriveRoot},
+        {"C:\\to-share", R::ShareRoot},
+        {"C:\\profiles\\Bob", R::SystemFolder},
+        {"C:\\Games\\zelkor", R::None},  // positive control: what leads to an allowed folder stays allowed
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(CheckInstallDir(c.text, context), c.refusal) << "\"" << c.text << "\"";
+        // Positive control: the text alone passes, so the refusal is the resolution's.
+        EXPECT_EQ(CheckInstallDir(c.text, TestMachine()), R::None) << "\"" << c.text << "\"";
+    }
+}
+
 TEST(AnchoredInstallDir, MakesRelativeDirectoriesAbsolute)
 {
     const struct {
@@ -138,6 +179,38 @@ TEST(InstallDirContext, NamesThisMachinesFoldersAndTheEditionsLongestEntry)
     for (const std::wstring& refused : {std::wstring(windows), std::wstring(profile), std::wstring(profile) + L"\\Desktop"})
         EXPECT_EQ(CheckInstallDir(WideToCp936(refused), context), InstallDirRefusal::SystemFolder) << WideToCp936(refused);
     EXPECT_EQ(CheckInstallDir(WideToCp936(std::wstring(windows) + L"\\zelkor"), context), InstallDirRefusal::None);
+}
+
+// The same folders by other names on this machine: a short name, a second
+// drive letter, a link as the parent.
+TEST(InstallDirContext, RefusesTheMachinesFoldersByOtherNames)
+{
+    InstallDirContext context = InstallDirContextFor(g_manifest);
+    wchar_t programFiles[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
+    wchar_t shortName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(programFiles, shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), std::wstring(programFiles));
+    const std::wstring drive = MakeDriveAlias(L"C:\\");
+    ASSERT_FALSE(drive.empty());
+    const std::wstring scratch = FreshDirectory(L"dir-check-links");
+    ASSERT_TRUE(MakeDirectoryLink(scratch + L"\\users", L"C:\\users"));
+    const struct {
+        std::wstring dir;
+        InstallDirRefusal refusal;
+    } table[] = {
+        {shortName, InstallDirRefusal::SystemFolder},
+        {drive + L"\\windows\\system32", InstallDirRefusal::SystemFolder},
+        {drive + L"\\Program Files", InstallDirRefusal::SystemFolder},
+        {scratch + L"\\users\\someone", InstallDirRefusal::SystemFolder},  // another user's profile by a link
+        {drive + L"\\zelkor", InstallDirRefusal::None},                    // positive control
+        {std::wstring(shortName) + L"\\zelkor", InstallDirRefusal::None},  // positive control
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(CheckInstallDir(WideToCp936(c.dir), context), c.refusal) << WideToCp936(c.dir);
+    RemoveDirectoryLink(scratch + L"\\users");
+    RemoveTree(scratch);
+    EXPECT_TRUE(RemoveDriveAlias(drive));
 }
 
 }  // namespace

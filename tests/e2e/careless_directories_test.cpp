@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_identity.h"
 #include "installed_system.h"
 #include "support/files.h"
 #include "support/installer_run.h"
@@ -121,6 +122,49 @@ TEST_F(CarelessDirectory, IsRefusedBeforeAnyWork)
     EXPECT_FALSE(DirectoryExists(L"C:\\a\\zelkor.exe"));
     DeleteFileW(sibling.c_str());
     RemoveTree(L"C:\\a");
+    RemoveTree(ours);
+}
+
+// The machine's own folders by another name: the refusal judges where a
+// directory leads, not how it is written. Y: is a second letter onto this
+// prefix's own C: (sealed_prefix.sh makes it). Each row names the folder an
+// install would land in; it must gain nothing, and nothing is registered.
+TEST_F(CarelessDirectory, ASystemFolderByAnotherNameIsRefused)
+{
+    ASSERT_TRUE(IsSameFolder(L"Y:\\", L"C:\\")) << "no second drive letter onto C:";
+    const std::wstring programFiles = L"C:\\Program Files";
+    wchar_t shortName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(programFiles.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), programFiles) << "no short name to try";
+    DeleteMachineTree(UninstallKey(kProductName));
+    DeleteMachineTree(kVendorKey);
+
+    const struct {
+        const char* what;
+        std::wstring argument;
+        std::wstring landsIn;  // the folder as the machine names it
+    } cases[] = {
+        {"a second drive letter onto System32", L"Y:\\windows\\system32", L"C:\\windows\\system32"},
+        {"the short name of Program Files", shortName, programFiles},
+        {"a second drive letter onto Program Files", L"Y:\\Program Files", programFiles},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::wstring> before = ListDirectory(c.landsIn);
+        StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+        EXPECT_EQ(RunInstaller(L"/s x \"" + c.argument + L"\" 0 0", kInstallTimeoutMs), kInstallerExitCode) << c.what;
+        EXPECT_EQ(ListDirectory(c.landsIn), before) << c.what << ": nothing written";
+        EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName))) << c.what << ": nothing registered";
+        EXPECT_FALSE(MachineKeyExists(kVendorKey)) << c.what;
+        EXPECT_TRUE(log.Records().empty()) << c.what << ": nothing starts, not even the start report";
+    }
+
+    // The control: the same second letter onto a folder of no account installs there.
+    const std::wstring ours = FreshDirectory(L"by-second-letter");
+    ASSERT_EQ(RunInstaller(L"/s x Y" + ours.substr(1) + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    EXPECT_TRUE(FileExists(ours + L"\\zelkor.exe"));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+    DeleteMachineTree(UninstallKey(kProductName));
+    DeleteMachineTree(kVendorKey);
     RemoveTree(ours);
 }
 

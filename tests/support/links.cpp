@@ -130,6 +130,50 @@ bool RemoveDirectoryLink(const std::wstring& link)
     return RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str());
 }
 
+namespace {
+
+// The host's name of the prefix's drive folder for the letter ("X:").
+std::wstring HostDriveLink(const std::wstring& drive)
+{
+    std::wstring cDrive = HostPath(L"C:\\");  // ".../dosdevices/c:/"
+    const std::wstring tail = L"c:/";
+    if (cDrive.size() < tail.size() || cDrive.compare(cDrive.size() - tail.size(), tail.size(), tail) != 0)
+        return {};
+    std::wstring letter(1, static_cast<wchar_t>(towlower(drive[0])));
+    return cDrive.substr(0, cDrive.size() - tail.size()) + letter + L":";
+}
+
+}  // namespace
+
+std::wstring MakeDriveAlias(const std::wstring& target)
+{
+    const DWORD used = GetLogicalDrives();
+    for (wchar_t letter = L'Y'; letter >= L'M'; --letter) {
+        if (used & (1u << (letter - L'A')))
+            continue;
+        const std::wstring drive = std::wstring(1, letter) + L":";
+        const std::wstring root = drive + L"\\";
+        auto reachable = [&] { return GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES; };
+        if (!RunningUnderWine())
+            return DefineDosDeviceW(0, drive.c_str(), target.c_str()) && reachable() ? drive : std::wstring();
+        const std::wstring hostTarget = HostPath(target), hostLink = HostDriveLink(drive);
+        if (hostTarget.empty() || hostLink.empty())
+            return {};
+        return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink, reachable) ? drive : std::wstring();
+    }
+    return {};
+}
+
+bool RemoveDriveAlias(const std::wstring& drive)
+{
+    const std::wstring root = drive + L"\\";
+    auto gone = [&] { return GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    if (!RunningUnderWine())
+        return DefineDosDeviceW(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr) && gone();
+    const std::wstring hostLink = HostDriveLink(drive);
+    return !hostLink.empty() && RunHostTool(L"rm", hostLink, gone);
+}
+
 bool IsLink(const std::wstring& path)
 {
     DWORD attributes = GetFileAttributesW(path.c_str());

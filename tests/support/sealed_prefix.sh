@@ -3,8 +3,10 @@
 # ("", "C:", a root). In an ordinary prefix Z: is the host's root and the
 # profile's Desktop, Documents... are links to the host's home: a careless
 # install there could delete the host's folders. This prefix has no drive but
-# C:, plain profile folders (as every prefix make-wine-prefix.sh makes), and
-# runs its programs from C: with C: current.
+# C: and Y:, a second letter onto its own drive_c (a drive alias, as subst
+# makes one, for the tests of folders by another name), plain profile folders
+# (as every prefix make-wine-prefix.sh makes), and runs its programs from C:
+# with C: current.
 #   sealed_prefix.sh make PREFIX [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
 # run copies the installer, the test program and the further files into
@@ -25,12 +27,16 @@ seal() {
             *) rm -f "$drive" ;;
         esac
     done
+    ln -s ../drive_c "$prefix/dosdevices/y:"
 }
 
 # Wine adds the serial and parallel ports back at each start; they lead to
-# devices, not to the host's folders. Any drive but C: breaks the seal.
+# devices, not to the host's folders. Any drive but C:, or a Y: that leads
+# anywhere but this prefix's own drive_c, breaks the seal.
 sealed() {
-    [ "$(ls "$prefix/dosdevices" | grep -v '^c:$' | grep -c ':')" = 0 ] || return 1
+    [ "$(ls "$prefix/dosdevices" | grep -v '^[cy]:$' | grep -c ':')" = 0 ] || return 1
+    [ "$(realpath "$prefix/dosdevices/c:")" = "$(realpath "$prefix/drive_c")" ] || return 1
+    [ "$(realpath "$prefix/dosdevices/y:")" = "$(realpath "$prefix/drive_c")" ] || return 1
     [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -type l)" ]
 }
 

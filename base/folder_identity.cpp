@@ -1,0 +1,126 @@
+#include "base/folder_identity.h"
+
+#include <vector>
+
+#include "base/path_form.h"
+#include "base/scoped_handle.h"
+
+namespace {
+
+// Opened for its attributes only, every link on the way followed; the
+// backup-semantics flag lets a folder be opened at all.
+HANDLE OpenForIdentity(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool IsFolderHandle(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring WithoutTrailingSeparators(std::wstring path)
+{
+    while (path.size() > 1 && IsPathSeparator(path.back()))
+        path.pop_back();
+    if (path.size() == 2 && path[1] == L':')
+        path += L'\\';  // "X:" alone would be the drive's current folder
+    return path;
+}
+
+}  // namespace
+
+std::optional<FolderIdentity> IdentityOfHandle(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FolderIdentity{info.dwVolumeSerialNumber,
+                          (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FolderIdentity> FolderIdentityOf(const std::wstring& path)
+{
+    if (path.empty())
+        return std::nullopt;  // CreateFileW would take "" as nothing, but keep it explicit
+    ScopedHandle handle(OpenForIdentity(path));
+    if (!handle.valid() || !IsFolderHandle(handle.get()))
+        return std::nullopt;
+    return IdentityOfHandle(handle.get());
+}
+
+bool IsSameFolder(const std::wstring& a, const std::wstring& b)
+{
+    const std::optional<FolderIdentity> first = FolderIdentityOf(a);
+    return first && first == FolderIdentityOf(b);
+}
+
+// GetFinalPathNameByHandleW names the volume by a drive letter that leads to
+// it, whichever letter or name the handle was opened by. Windows gives the
+// volume's own mount letter (never a subst letter, never a short name).
+// Wine maps the folder's real location back to the drive whose root lies
+// deepest above it (the lowest letter among equals), again whatever the
+// spelling: with Y: a second letter onto drive C, "Y:\windows" and
+// "C:\WINDOWS" both come out "C:\windows", and C:\PROG~FBU as
+// "C:\Program Files". A letter made onto a folder below a drive's root (as
+// subst does) is that folder's name under Wine for every spelling, so one
+// folder still has one text, only not always a C: one. Texts to compare with
+// are therefore taken through this function too, never as written.
+std::wstring FinalPathOfHandle(HANDLE handle)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= buffer.size())
+        return {};
+    std::wstring final(buffer.data(), n);
+    if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        final = L"\\\\" + final.substr(8);
+    else if (final.compare(0, 4, L"\\\\?\\") == 0)
+        final = final.substr(4);
+    return WithoutTrailingSeparators(final);
+}
+
+std::wstring FinalFolderPath(const std::wstring& path)
+{
+    if (path.empty())
+        return {};
+    ScopedHandle handle(OpenForIdentity(path));
+    if (!handle.valid() || !IsFolderHandle(handle.get()))
+        return {};
+    return FinalPathOfHandle(handle.get());
+}
+
+std::wstring ResolvedPath(const std::wstring& path)
+{
+    const std::wstring written = WithoutTrailingSeparators(path);
+    // Leading parts from the longest down, each ending before a separator.
+    // One made only of separators ("\") would be the current drive's root: never taken.
+    size_t end = written.size();
+    while (end > 0) {
+        const std::wstring leading = WithoutTrailingSeparators(written.substr(0, end));
+        const bool onlySeparators = leading.find_first_not_of(L"\\/") == std::wstring::npos;
+        const DWORD attributes = onlySeparators ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(leading.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return {};  // a file where a folder is needed: nothing can be made below it
+            const std::wstring final = FinalFolderPath(leading);
+            if (final.empty())
+                return {};
+            const size_t restStart = written.find_first_not_of(L"\\/", end);
+            if (restStart == std::wstring::npos)
+                return final;
+            return final + (IsPathSeparator(final.back()) ? L"" : L"\\") + written.substr(restStart);
+        }
+        const size_t separator = written.find_last_of(L"\\/", end - 1);
+        if (separator == std::wstring::npos)
+            break;
+        end = separator;
+    }
+    return {};
+}
