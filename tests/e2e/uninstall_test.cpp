@@ -534,6 +534,9 @@ TEST_F(Uninstall, DirectoriesThatAreNoInstallAreRefusedAndKeepEverything)
         {"a file", documents + L"\\thesis.docx", {L""}, "", false},
         {"another product's uninstall.dat", L"C:\\otherproduct", {L"zelkor.exe", L"config\\area.txt"}, otherEdition, false},
         {"a damaged uninstall.dat", L"C:\\damagedproduct", {L"zelkor.exe"}, EditionUninstallData().substr(0, 70), false},
+        // The runner made C:\\zkfixture\\linked\\data a link to C:\\zkfixture\\outside.
+        {"a link to a folder of this edition's", std::wstring(kFixtures) + L"\\linked\\data", {L"zelkor.exe"},
+         EditionUninstallData(), false},
         {"the control: a real install", L"C:\\zktest\\proof", {}, "", true},
     };
     for (const Case& c : cases) {
