@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <string>
@@ -586,9 +587,11 @@ TEST_F(Uninstall, ShortNameOfTheInstallRemovesItWhole)
 // A held file whose name on disk differs in letter case from the payload list
 // ("Config\Area.txt", there before the install, which wrote over it): named
 // once, marked for the restart, and never also "left"; its folders follow it.
+constexpr wchar_t kLetterCaseDir[] = L"C:\\zktest\\letter case";
+
 TEST_F(Uninstall, HeldFileInAnotherLetterCaseGoesAtRestartWithItsFolders)
 {
-    const std::wstring dir = L"C:\\zktest\\letter case";
+    const std::wstring dir = kLetterCaseDir;
     WriteFileBytes(dir + L"\\Config\\Area.txt", "before the install");
     Install(dir);
     ASSERT_TRUE(Contains(ListDirectory(dir), L"Config"));
@@ -612,7 +615,17 @@ TEST_F(Uninstall, HeldFileInAnotherLetterCaseGoesAtRestartWithItsFolders)
     };
     EXPECT_TRUE(pendingIgnoringCase(dir + L"\\config"));
     EXPECT_TRUE(pendingIgnoringCase(dir));
+    EXPECT_TRUE(FileExists(held));  // until the restart: the control of the test below
     ExpectNothingOfTheProductRegistered();
+}
+
+// Run only by e2e_uninstall_restart, after the test above and Wine's restart
+// (the Wine server ended and started again).
+TEST(UninstallAfterRestart, HeldFileAndItsFoldersAreGone)
+{
+    if (Environment(L"ZK_AFTER_RESTART").empty())
+        GTEST_SKIP() << "runs after the restart only";
+    EXPECT_FALSE(DirectoryExists(kLetterCaseDir));
 }
 
 // A user's file named like a folder of the payload stays, named as left; it
@@ -708,6 +721,66 @@ TEST_F(Uninstall, ProgramGroupReplacedByALinkIsNotFollowed)
         EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\" + FileNameOf(link)), "the user's");
     EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\keep.txt"), "the user's");
     EXPECT_TRUE(AnyStartsWith(TracedItems(run, kTrace, L"left"), links.startMenuGroup + L" "));
+}
+
+// The private copy of the uninstaller, by its file name and a path outside the install directory.
+HANDLE OpenPrivateCopy(const std::wstring& installDir)
+{
+    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (_wcsicmp(entry.szExeFile, L"Uninstall.exe") != 0)
+            continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        wchar_t image[MAX_PATH] = L"";
+        DWORD size = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process, 0, image, &size) &&
+            !StartsWithIgnoringCase(image, installDir + L"\\"))
+            return process;
+        if (process)
+            CloseHandle(process);
+    }
+    return nullptr;
+}
+
+// A copy that ends before its run is over (here ended from outside, with
+// status 0, while it waits for a client that will not close) gives the
+// caller 1, never its status.
+TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
+{
+    const std::wstring dir = L"C:\\zktest\\copy ended";
+    Install(dir);
+    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\zelkor.exe").c_str(), FALSE));
+    HANDLE client = StartStubbornClient(dir + L"\\zelkor.exe");
+    ASSERT_NE(client, nullptr);
+    std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
+    std::vector<wchar_t> line(quiet.begin(), quiet.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    HANDLE copy = nullptr;
+    for (int waited = 0; !copy && waited < 10000; waited += 100) {
+        Sleep(100);
+        copy = OpenPrivateCopy(dir);
+    }
+    ASSERT_NE(copy, nullptr);
+    Sleep(1000);  // it waits for the client now
+    TerminateProcess(copy, 0);
+    CloseHandle(copy);
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    EXPECT_EQ(code, 1u);
+
+    TerminateProcess(client, 1);
+    WaitForSingleObject(client, 5000);
+    CloseHandle(client);
+    ASSERT_EQ(RunQuietUninstallString().exitCode, 0);  // the control: whole, the same run ends with 0
 }
 
 }  // namespace
