@@ -36,7 +36,6 @@ std::wstring ImagePathOf(HANDLE process)
 }
 
 struct MarkedWindow {
-    HWND window = nullptr;
     DWORD processId = 0;
     HANDLE process = nullptr;  // the install's client, open; nullptr for any other program
     std::wstring image;
@@ -57,7 +56,6 @@ bool IsInstallsClient(const std::wstring& image, const std::wstring& installFina
 MarkedWindow Examine(HWND window, const std::wstring& installFinal)
 {
     MarkedWindow marked;
-    marked.window = window;
     GetWindowThreadProcessId(window, &marked.processId);
     if (marked.processId == 0 || marked.processId == GetCurrentProcessId())
         return marked;  // never this program itself

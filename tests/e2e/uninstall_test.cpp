@@ -93,6 +93,16 @@ protected:
         ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
     }
 
+    // The entry's quiet uninstall while the file is held open with the sharing given.
+    static TracedRun RunQuietUninstallHolding(const std::wstring& path, DWORD share)
+    {
+        ScopedHandle held(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_TRUE(held.valid()) << "not held";
+        // Held without delete sharing, it cannot be deleted: the run has to notice.
+        EXPECT_FALSE(DeleteFileW(path.c_str()));
+        return RunQuietUninstallString();
+    }
+
     static TracedRun RunToolsUninstaller(const std::wstring& arguments)
     {
         return RunTraced(L"\"" + ToolsUninstaller() + L"\" " + arguments);
@@ -143,13 +153,7 @@ TEST_F(Uninstall, HeldPayloadFileGoesAtRestartAndNothingElseStays)
     const std::wstring dir = L"C:\\zktest\\held";
     Install(dir);
     const std::wstring held = dir + L"\\config\\area.txt";
-    HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    // Held without sharing, it cannot be deleted: the run has to notice.
-    EXPECT_FALSE(DeleteFileW(held.c_str()));
-
-    TracedRun run = RunQuietUninstallString();
-    CloseHandle(handle);
+    TracedRun run = RunQuietUninstallHolding(held, 0);
     EXPECT_EQ(run.exitCode, 3010);
     EXPECT_EQ(run.exitCode, TracedEndCode(run));
     EXPECT_TRUE(Contains(TracedItems(run, kTrace, L"removed-at-restart"), held));
@@ -597,11 +601,7 @@ TEST_F(Uninstall, HeldFileInAnotherLetterCaseGoesAtRestartWithItsFolders)
     ASSERT_TRUE(Contains(ListDirectory(dir), L"Config"));
     ASSERT_TRUE(Contains(ListDirectory(dir + L"\\Config"), L"Area.txt"));
     const std::wstring held = dir + L"\\Config\\Area.txt";
-    HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-
-    TracedRun run = RunQuietUninstallString();
-    CloseHandle(handle);
+    TracedRun run = RunQuietUninstallHolding(held, 0);
     EXPECT_EQ(run.exitCode, 3010);
     size_t heldLines = 0;
     for (const std::wstring& item : TracedItems(run, kTrace, L"removed-at-restart"))
@@ -653,11 +653,7 @@ TEST_F(Uninstall, CallersExitCodeIsTheWholeRunsWithTheUninstallerHeld)
     const std::wstring dir = L"C:\\zktest\\held uninstaller";
     Install(dir);
     const std::wstring self = dir + L"\\Uninstall.exe";
-    HANDLE handle = CreateFileW(self.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-
-    TracedRun run = RunQuietUninstallString();
-    CloseHandle(handle);
+    TracedRun run = RunQuietUninstallHolding(self, FILE_SHARE_READ);  // readable: the copy is made from it
     EXPECT_EQ(TracedEndCode(run), 3010);
     EXPECT_EQ(run.exitCode, TracedEndCode(run));
     EXPECT_TRUE(Contains(PendingDeletions(), self));
