@@ -1,5 +1,10 @@
 #include "uninstall/client_close.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/folder_identity.h"
+#include "base/same_name.h"
 #include "base/scoped_handle.h"
 #include "system/running_client.h"
 
@@ -7,7 +12,66 @@ namespace {
 
 constexpr int kRounds = 4;  // a second client started meanwhile gets its own round
 constexpr DWORD kAfterTerminateMs = 5000;
-constexpr DWORD kPollMs = 100;
+constexpr wchar_t kClientFile[] = L"zelkor.exe";
+
+BOOL CALLBACK CollectMarked(HWND window, LPARAM found)
+{
+    if (CarriesMarker(window, kClientMainMarker))
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> MarkedWindows()
+{
+    std::vector<HWND> found;
+    EnumWindows(CollectMarked, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring ImagePathOf(HANDLE process)
+{
+    wchar_t path[MAX_PATH * 2];
+    DWORD size = MAX_PATH * 2;
+    return QueryFullProcessImageNameW(process, 0, path, &size) ? std::wstring(path, size) : std::wstring();
+}
+
+struct MarkedWindow {
+    DWORD processId = 0;
+    HANDLE process = nullptr;  // the install's client, open; nullptr for any other program
+    std::wstring image;
+};
+
+// The program file is the install's zelkor.exe: its folder, by final path, is the install directory's.
+bool IsInstallsClient(const std::wstring& image, const std::wstring& installFinal)
+{
+    const size_t slash = image.find_last_of(L'\\');
+    return slash != std::wstring::npos && !installFinal.empty() && SameName(image.substr(slash + 1), kClientFile) &&
+           SameName(FinalFolderPath(image.substr(0, slash)), installFinal);
+}
+
+// The window's process, opened by handle, and the window's owner read again
+// afterwards: with the window still its own, the handle is that process, not
+// a later one that got the id back. Kept open only when its program file is
+// the install's client.
+MarkedWindow Examine(HWND window, const std::wstring& installFinal)
+{
+    MarkedWindow marked;
+    GetWindowThreadProcessId(window, &marked.processId);
+    if (marked.processId == 0 || marked.processId == GetCurrentProcessId())
+        return marked;  // never this program itself
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 marked.processId);
+    if (!process)
+        return marked;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    marked.image = ImagePathOf(process);
+    if (owner == marked.processId && IsInstallsClient(marked.image, installFinal))
+        marked.process = process;
+    else
+        CloseHandle(process);
+    return marked;
+}
 
 void PostCloseRequest(HWND window)
 {
@@ -15,44 +79,48 @@ void PostCloseRequest(HWND window)
         PostMessageW(window, WM_CLOSE, 1, 0);
 }
 
-// Without a handle of its process, the window's own end is the sign.
-void WaitForWindowToGo(HWND window, DWORD waitMs)
-{
-    for (DWORD waited = 0; IsWindow(window) && waited < waitMs; waited += kPollMs)
-        Sleep(kPollMs);
-}
-
 }  // namespace
 
-bool ClientIsRunning()
+bool ClientIsRunning(const std::wstring& installDir)
 {
-    return FindMarkedTopLevel(kClientMainMarker) != nullptr;
+    const std::wstring installFinal = FinalFolderPath(installDir);
+    for (HWND window : MarkedWindows()) {
+        ScopedHandle process(Examine(window, installFinal).process);
+        if (process.valid())
+            return true;
+    }
+    return false;
 }
 
-bool CloseRunningClient(DWORD waitMs, RemovalLedger& ledger)
+bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLedger& ledger)
 {
+    const std::wstring installFinal = FinalFolderPath(installDir);
+    std::vector<HWND> named;  // other programs' windows, each named once
     for (int round = 0; round < kRounds; ++round) {
-        HWND client = FindMarkedTopLevel(kClientMainMarker);
-        if (!client)
-            return true;
-        DWORD processId = 0;
-        GetWindowThreadProcessId(client, &processId);
-        if (processId == GetCurrentProcessId())
-            return false;  // never this program itself
-        // Opened before the request, so the process waited for and ended is the window's own, even if its id is reused.
-        ScopedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId));
-        ledger.Step(L"close-client " + std::to_wstring(processId));
-        PostCloseRequest(client);
-        PostCloseRequest(FindMarkedBelow(client, kClientInnerMarker));
-        if (!process.valid()) {
-            WaitForWindowToGo(client, waitMs);
-            continue;
+        bool closing = false;
+        for (HWND window : MarkedWindows()) {
+            MarkedWindow marked = Examine(window, installFinal);
+            ScopedHandle process(marked.process);
+            if (!process.valid()) {
+                if (std::find(named.begin(), named.end(), window) == named.end()) {
+                    named.push_back(window);
+                    ledger.Step(L"not-client " + std::to_wstring(marked.processId) + L" " + marked.image);
+                }
+                continue;
+            }
+            closing = true;
+            ledger.Step(L"close-client " + std::to_wstring(marked.processId));
+            PostCloseRequest(window);
+            PostCloseRequest(FindMarkedBelow(window, kClientInnerMarker));
+            if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0)
+                break;
+            ledger.Step(L"end-client " + std::to_wstring(marked.processId));
+            if (TerminateProcess(process.get(), 0))
+                WaitForSingleObject(process.get(), kAfterTerminateMs);
+            break;
         }
-        if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0)
-            continue;
-        ledger.Step(L"end-client " + std::to_wstring(processId));
-        if (TerminateProcess(process.get(), 0))
-            WaitForSingleObject(process.get(), kAfterTerminateMs);
+        if (!closing)
+            return true;
     }
-    return !ClientIsRunning();
+    return !ClientIsRunning(installDir);
 }

@@ -1,14 +1,21 @@
 #pragma once
-// Closing a running client before its files go. The client is recognised by
-// its marked window only, never by a process name.
+// Closing a running client before its files go. A client is a process whose
+// program file is the install's own zelkor.exe (by final path) and that has a
+// window carrying the client's marker. A marker alone proves nothing: any
+// program can set that property on its window, and a window of another
+// program is never asked to close, nor its process ended.
 #include <windows.h>
+
+#include <string>
 
 #include "uninstall/removal_ledger.h"
 
-bool ClientIsRunning();
+// Whether the install's client is running (a marked window of its process).
+bool ClientIsRunning(const std::wstring& installDir);
 
-// Posts the close request (WM_CLOSE, wParam 1) to the marked window and the
-// marked window below it, waits up to waitMs for the process that owns the
-// marked window to end, and then ends that process. True when no marked
-// client window is left.
-bool CloseRunningClient(DWORD waitMs, RemovalLedger& ledger);
+// Posts the close request (WM_CLOSE, wParam 1) to the client's marked window
+// and the marked window below it, waits up to waitMs for its process to end,
+// and then ends that process. Marked windows of other programs are named in
+// the trace and left alone. True when no marked window of the install's
+// client is left.
+bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLedger& ledger);

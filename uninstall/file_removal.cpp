@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr DWORD kReleasePollMs = 100;
-
-bool IsInUse(DWORD error)
-{
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
-
 bool IsGone(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -77,11 +70,6 @@ bool IsLinkPath(const std::wstring& path)
 
 void RemoveFileOrSchedule(const std::wstring& path, RemovalLedger& ledger)
 {
-    RemoveFileWhenReleased(path, 0, ledger);
-}
-
-void RemoveFileWhenReleased(const std::wstring& path, DWORD waitMs, RemovalLedger& ledger)
-{
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -89,18 +77,12 @@ void RemoveFileWhenReleased(const std::wstring& path, DWORD waitMs, RemovalLedge
         return;
     }
     DWORD error = 0;
-    for (DWORD waited = 0;; waited += kReleasePollMs) {
-        if (DeleteOneFile(path, error)) {
-            ledger.Removed(path);
-            return;
-        }
-        if (IsGone(error))
-            return;
-        if (!IsInUse(error) || waited >= waitMs)
-            break;
-        Sleep(kReleasePollMs);
+    if (DeleteOneFile(path, error)) {
+        ledger.Removed(path);
+        return;
     }
-    ScheduleOrFail(path, error, ledger);
+    if (!IsGone(error))
+        ScheduleOrFail(path, error, ledger);
 }
 
 void RemoveFolderIfEmpty(const std::wstring& path, RemovalLedger& ledger)
@@ -111,6 +93,11 @@ void RemoveFolderIfEmpty(const std::wstring& path, RemovalLedger& ledger)
             ledger.Removed(path);
         else
             ledger.Left(path, L"a link, not followed");
+        return;
+    }
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ledger.Left(path, L"a file where the install put a folder");  // the user's, whatever its name
         return;
     }
     if (RemoveDirectoryW(path.c_str())) {

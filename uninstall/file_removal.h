@@ -13,12 +13,8 @@
 // Windows. A missing file is nothing to do.
 void RemoveFileOrSchedule(const std::wstring& path, RemovalLedger& ledger);
 
-// As RemoveFileOrSchedule, but a file in use is first waited for, up to the
-// given time: the uninstaller's own file, held until the program that ran
-// this copy has ended.
-void RemoveFileWhenReleased(const std::wstring& path, DWORD waitMs, RemovalLedger& ledger);
-
-// Removes the folder when it is empty. Otherwise each entry that is neither
+// Removes the folder when it is empty; a file in its place is named as left.
+// Otherwise each entry that is neither
 // marked for deletion nor named already is named as left; a folder holding
 // only what is marked for deletion is marked too.
 void RemoveFolderIfEmpty(const std::wstring& path, RemovalLedger& ledger);

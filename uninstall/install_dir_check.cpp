@@ -4,15 +4,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-}  // namespace
+#include "base/same_name.h"
 
 bool HasDotOrEmptyStep(const std::wstring& path, size_t from)
 {
@@ -76,7 +68,7 @@ std::wstring RunValueProgram(const std::wstring& value)
         return value.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
     }
     for (size_t at = 0; at + 4 <= value.size(); ++at)
-        if (EqualIgnoringCase(value.substr(at, 4), L".exe"))
+        if (SameName(value.substr(at, 4), L".exe"))
             return value.substr(0, at + 4);
     return value;
 }

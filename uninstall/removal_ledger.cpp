@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "base/same_name.h"
 #include "base/step_trace.h"
 
 namespace {
 
 constexpr wchar_t kProgramWord[] = L"zelkor-uninstall";
 
+// Letter case aside: a file the install wrote over keeps the case it had on disk
+// ("Config\\Area.txt"), while the ledger names it as the payload list does.
 bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
 {
-    return std::find(items.begin(), items.end(), item) != items.end();
+    return std::any_of(items.begin(), items.end(), [&](const std::wstring& known) { return SameName(known, item); });
 }
 
 }  // namespace

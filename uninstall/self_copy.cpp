@@ -5,6 +5,7 @@
 #include "engine/private_temp_folder.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
+#include "uninstall/file_removal.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {
@@ -22,7 +23,29 @@ void Trace(const std::wstring& step)
     TraceLine(L"zelkor-uninstall", step);
 }
 
+// The pipe of an original waiting for this copy's exit code, or nullptr.
+HANDLE OriginalsPipe()
+{
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!output || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_PIPE)
+        return nullptr;
+    return output;
+}
+
 }  // namespace
+
+std::wstring OwnProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size())
+            return path.substr(0, n);
+        path.resize(path.size() * 2);
+    }
+}
 
 int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installDir, bool silent)
 {
@@ -32,6 +55,8 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
         Trace(L"failed no private temporary folder");
         return kExitFailed;
     }
+    // While it waits, nothing of this program may keep the install directory in use.
+    SetCurrentDirectoryW(folder.c_str());
     const std::wstring copy = folder + L"\\" + FileNameOf(ownPath);
     bool copied = CopyFileW(ownPath.c_str(), copy.c_str(), TRUE);
     if (copied)
@@ -66,23 +91,43 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     ScopedHandle process(started.hProcess), thread(started.hThread);
     Trace(L"copy " + copy);
 
-    int reported = 0;
+    int reported = kExitFailed;
     DWORD read = 0;
     if (ReadFile(readEnd, &reported, sizeof reported, &read, nullptr) && read == sizeof reported)
         return reported;
+    // Ended, or crashed, before its run was over: its status is no outcome of an uninstall.
     WaitForSingleObject(process.get(), INFINITE);
-    DWORD exitCode = kExitFailed;
-    GetExitCodeProcess(process.get(), &exitCode);
-    return static_cast<int>(exitCode);
+    DWORD status = 0;
+    GetExitCodeProcess(process.get(), &status);
+    Trace(L"failed copy ended without its exit code, status " + std::to_wstring(status));
+    return kExitFailed;
 }
 
 void ReportExitCodeToOriginal(int exitCode)
 {
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!output || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_PIPE)
+    HANDLE output = OriginalsPipe();
+    if (!output)
         return;
+    ScopedHandle pipe(output);  // closed once written: the original then reads the pipe's end
     DWORD written = 0;
-    WriteFile(output, &exitCode, sizeof exitCode, &written, nullptr);  // a lost report leaves the original the copy's end
-    ScopedHandle(output).reset();
+    WriteFile(pipe.get(), &exitCode, sizeof exitCode, &written, nullptr);  // a lost report gives the original 1
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+}
+
+void RemoveOriginalFile(const std::wstring& path, RemovalLedger& ledger)
+{
+    const std::wstring copyFolder = FolderOf(OwnProgramPath());
+    if (OriginalsPipe() && !copyFolder.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring parked = copyFolder + L"\\original-" + FileNameOf(path);
+        if (MoveFileExW(path.c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            ledger.Step(L"moved " + path + L" to " + parked);
+            ledger.Removed(path);
+            // Deletions at the next start run in the order asked: the folder's first request came before this file.
+            DeleteAtNextStart(parked);
+            DeleteAtNextStart(copyFolder);
+            return;
+        }
+        ledger.Step(L"not-moved " + path + L" error " + std::to_wstring(GetLastError()));  // another volume: deleted at restart
+    }
+    RemoveFileOrSchedule(path, ledger);
 }

@@ -4,6 +4,8 @@
 
 #include "base/cp936.h"
 #include "base/com.h"
+#include "base/folder_identity.h"
+#include "base/link_check.h"
 #include "base/path_exists.h"
 #include "system/product_links.h"
 #include "system/registry.h"
@@ -36,6 +38,23 @@ bool MachineKeyExists(const std::wstring& keyPath)
 {
     RegistryKey key;
     return key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+}
+
+// Whether the text names the install directory (dir in its final form):
+// written the same way, or another way to the same folder.
+bool NamesInstallDir(const std::wstring& path, const std::wstring& dir)
+{
+    return IsSamePath(path, dir) || IsSameFolder(path, dir);
+}
+
+// Whether the value starts a program inside the install directory, as
+// written or with its folders resolved (a short name, another drive letter).
+bool StartsProgramIn(const std::wstring& value, const std::wstring& dir)
+{
+    if (StartsProgramInside(value, dir))
+        return true;
+    const std::wstring resolved = ResolvedPath(NormalPath(RunValueProgram(value)));
+    return !resolved.empty() && StartsProgramInside(resolved, dir);
 }
 
 void RecordDeletion(LONG result, const std::wstring& item, RemovalLedger& ledger)
@@ -81,21 +100,37 @@ void RemoveRunValue(const std::wstring& installDir, RemovalLedger& ledger)
     if (run.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE) != ERROR_SUCCESS ||
         run.QueryString(kRunValueName, value) != ERROR_SUCCESS)
         return;
-    if (!StartsProgramInside(value, installDir)) {
+    if (!StartsProgramIn(value, installDir)) {
         ledger.Left(item, L"starts " + value);
         return;
     }
     RecordDeletion(run.DeleteValue(kRunValueName), item, ledger);
 }
 
+// Whether a folder on the way from the shell folder down to the item, or the
+// item itself, is a junction or symbolic link: what lies behind it is
+// somebody else's, whatever its names.
+bool ReachedThroughLink(const std::wstring& shellFolder, const std::wstring& item)
+{
+    const std::wstring root = NormalPath(shellFolder);
+    if (item.size() <= root.size() + 1 || item.compare(0, root.size(), root) != 0)
+        return true;  // not below its shell folder as composed: nothing to judge it by
+    return LinkBelow(root, item.substr(root.size() + 1));
+}
+
 // A link of the product's name that starts a program elsewhere belongs to
 // another install of the product (a later one, in another folder): it stays.
-void RemoveLink(const std::wstring& link, const std::wstring& installDir, bool unpin, RemovalLedger& ledger)
+void RemoveLink(const std::wstring& link, const std::wstring& shellFolder, const std::wstring& installDir, bool unpin,
+                RemovalLedger& ledger)
 {
     if (link.empty() || !PathExists(link))
         return;
+    if (ReachedThroughLink(shellFolder, link)) {
+        ledger.Left(link, L"a link on its way, not followed");
+        return;
+    }
     std::wstring target = ShortcutTarget(link);
-    if (!target.empty() && !StartsProgramInside(target, installDir)) {
+    if (!target.empty() && !StartsProgramIn(target, installDir)) {
         ledger.Left(link, L"starts " + target);
         return;
     }
@@ -109,20 +144,25 @@ void RemoveLink(const std::wstring& link, const std::wstring& installDir, bool u
 void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
 {
     ComApartment com;
-    const ProductLinkPaths links =
-        ProductLinks(m, SpecialFolderPath(CSIDL_COMMON_PROGRAMS), SpecialFolderPath(CSIDL_APPDATA),
-                     SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY));
+    const std::wstring programs = SpecialFolderPath(CSIDL_COMMON_PROGRAMS);
+    const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);  // its Quick Launch folder
+    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+    const ProductLinkPaths links = ProductLinks(m, programs, quickLaunch, desktop);
     DWORD major = 0;
     bool versionKnown = QueryWindowsMajorVersion(major);
     // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
     bool unpin = ShouldRunPinVerb(versionKnown, major);
     const std::wstring dir = NormalPath(installDir);
-    RemoveLink(links.quickLaunch, dir, unpin, ledger);
-    RemoveLink(links.pinned, dir, unpin, ledger);
-    RemoveLink(links.desktop, dir, false, ledger);
+    RemoveLink(links.quickLaunch, quickLaunch, dir, unpin, ledger);
+    RemoveLink(links.pinned, quickLaunch, dir, unpin, ledger);
+    RemoveLink(links.desktop, desktop, dir, false, ledger);
     for (const std::wstring* link : {&links.client, &links.repairTool, &links.uninstaller})
-        RemoveLink(*link, dir, false, ledger);
-    if (!links.group.empty() && FolderExists(links.group))
+        RemoveLink(*link, programs, dir, false, ledger);
+    if (links.group.empty() || !PathExists(links.group))
+        return;
+    if (ReachedThroughLink(programs, links.group))
+        ledger.Left(links.group, L"a link, not followed");  // somebody else's: neither it nor what it leads to is ours
+    else
         RemoveFolderIfEmpty(links.group, ledger);
 }
 
@@ -131,10 +171,10 @@ void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& install
     const std::wstring dir = NormalPath(installDir);
     const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
     std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
-    DeleteOwnedKey(uninstallKey, location.empty() || IsSamePath(location, dir), ledger);
+    DeleteOwnedKey(uninstallKey, location.empty() || NamesInstallDir(location, dir), ledger);
 
     std::wstring client = ReadMachineString(kVendorKey, L"path");
-    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramInside(client, dir), ledger);
+    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramIn(client, dir), ledger);
     RemoveRootWhenEmpty(kVendorRootKey, ledger);
 
     RemoveRunValue(dir, ledger);

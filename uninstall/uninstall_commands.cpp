@@ -5,16 +5,11 @@
 #include <algorithm>
 
 #include "base/cp936.h"
+#include "base/same_name.h"
 #include "engine/uninstall_data.h"
 #include "system/uninstall_file_head.h"
 
 namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
-                                                  b.c_str(), static_cast<int>(b.size())) == CSTR_EQUAL;
-}
 
 bool NamesPayloadProgram(const std::string& line, const InstallManifest& m)
 {
@@ -22,7 +17,7 @@ bool NamesPayloadProgram(const std::string& line, const InstallManifest& m)
     if (program.empty())
         return false;
     for (int32_t i = 0; i < m.PayloadCount; ++i)
-        if (EqualIgnoringCase(program, m.PayloadNames[i]))
+        if (SameName(Cp936ToWide(program), Cp936ToWide(m.PayloadNames[i])))
             return true;
     return false;
 }
@@ -52,4 +47,14 @@ std::vector<std::string> UninstallCommandsToRun(const std::string& datBytes, con
             commands.push_back(line);
     }
     return commands;
+}
+
+bool CommandDirOf(const std::wstring& dir, std::string& slashDir)
+{
+    // Separators are swapped before the conversion: in code page 936 a '\\' byte may be half of a character.
+    std::wstring slashed = dir;
+    std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+    if (slashed.empty() || slashed.back() != L'/')
+        slashed += L'/';
+    return WideToCp936Exactly(slashed, slashDir);
 }

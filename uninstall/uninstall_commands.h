@@ -16,3 +16,9 @@ std::vector<std::string> UninstallDataLines(const std::string& datBytes);
 // carries too, written by this edition (its display name field matches), and
 // whose first word names one of the payload's programs (letter case ignored).
 std::vector<std::string> UninstallCommandsToRun(const std::string& datBytes, const InstallManifest& m);
+
+// The install directory as the installer's command quoting takes it (see
+// QuoteInstallCommand): code page 936, '/' separators, one trailing '/'.
+// False when a character of it has no code page 936 form: a '?' in its place
+// would name, and start, a program of another folder.
+bool CommandDirOf(const std::wstring& dir, std::string& slashDir);

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "base/folder_identity.h"
 #include "base/step_trace.h"
 #include "base/system_library.h"
 #include "manifest/install_manifest.h"
 #include "base/com.h"
+#include "base/folder_identity.h"
 #include "base/scoped_handle.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
+#include "uninstall/install_proof.h"
 #include "skin/common_dlg.h"
 #include "uninstall/protected_folders.h"
 #include "uninstall/self_copy.h"
@@ -33,19 +34,6 @@ void Trace(const std::wstring& step)
     TraceLine(L"zelkor-uninstall", step);
 }
 
-std::wstring OwnPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0)
-            return {};
-        if (n < path.size())
-            return path.substr(0, n);
-        path.resize(path.size() * 2);
-    }
-}
-
 std::vector<std::wstring> Arguments()
 {
     std::vector<std::wstring> arguments;
@@ -65,24 +53,32 @@ int Refuse(const std::wstring& why, bool silent, const wchar_t* notice = kRefuse
 int UninstallerMain()
 {
     const UninstallArguments arguments = ParseUninstallArguments(Arguments());
-    const std::wstring own = OwnPath();
+    const std::wstring own = OwnProgramPath();
     if (!arguments.valid || own.empty()) {
         Trace(L"refused command line");  // no notice: a tool, not a user, passes arguments
         return kExitFailed;
     }
-    const std::wstring dir = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
+    const std::wstring given = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
     const std::vector<ProtectedFolder> protectedFolders = MachineProtectedFolders();
-    std::wstring refusal = UninstallDirRefusal(dir, protectedFolders);
+    std::wstring refusal = UninstallDirRefusal(given, protectedFolders);
     // The same folders by another name (a short name, a second drive letter,
     // a link on the way): judged again by where the directory leads.
-    const std::wstring resolved = ResolvedPath(dir);
-    if (refusal.empty() && !resolved.empty() && resolved != dir)
+    const std::wstring resolved = ResolvedPath(given);
+    if (refusal.empty() && !resolved.empty() && resolved != given)
         refusal = UninstallDirRefusal(resolved, protectedFolders);
-    if (refusal.empty() && IsLinkPath(dir))
+    if (refusal.empty() && IsLinkPath(given))
         refusal = L"a link";
+    if (refusal.empty())
+        refusal = InstallProofRefusal(GatherInstallEvidence(g_manifest, given, own));
     if (!refusal.empty())
-        return Refuse(dir + L": " + refusal, arguments.silent);
-    if (IsSameOrInside(own, dir))
+        return Refuse(given + L": " + refusal, arguments.silent);
+    // From here on the folder goes by its final path, however it was written
+    // (a short name, another letter case): what names it in the registry and
+    // in links compares with that. A missing folder keeps its text.
+    const std::wstring final = FinalFolderPath(given);
+    const std::wstring dir = final.empty() ? given : final;
+    const std::wstring ownFolder = FinalFolderPath(FolderOf(own));
+    if (IsSameOrInside(ownFolder.empty() ? own : ownFolder, dir))
         return RunFromPrivateCopy(own, dir, arguments.silent);
     // One uninstall at a time: a second would remove the same files and keys
     // under the first one's hands, and each would report the other's work.
@@ -103,6 +99,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     ComApartment com;  // the shell's verbs and folders
     winfx::Module().Init(instance);
     int exitCode = UninstallerMain();
+    ReportExitCodeToOriginal(exitCode);  // a copy that refused, or was cancelled, ends with a report too
     winfx::Module().Term();
     return exitCode;
 }

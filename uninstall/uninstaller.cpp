@@ -19,7 +19,6 @@
 namespace {
 
 constexpr DWORD kClientCloseWaitMs = 10000;
-constexpr DWORD kOriginalEndWaitMs = 10000;
 constexpr size_t kMaxUninstallDataBytes = 64 * 1024;  // far above any edition's record
 
 // "确定要卸载Zelkor吗？\n将删除Zelkor及其所有组件"
@@ -40,15 +39,24 @@ constexpr wchar_t kFailedNotice[] =
 // "\n安装目录中您的文件已保留"
 constexpr wchar_t kUserFilesKept[] = L"\n\u5b89\u88c5\u76ee\u5f55\u4e2d\u60a8\u7684\u6587\u4ef6\u5df2\u4fdd\u7559";
 
-// The product's own uninstall steps, from the install directory, each waited for up to 3 s.
+// The product's own uninstall steps, in the edition's order, each program
+// from the install directory and quoted as the installer quotes its install
+// commands; each is waited for up to 3 s.
 void RunProductUninstallSteps(const InstallManifest& m, const std::wstring& dir, RemovalLedger& ledger)
 {
     const std::string data = ReadUninstallFileBytes(dir + L"\\uninstall.dat", kMaxUninstallDataBytes);
-    const std::string narrowDir = WideToCp936(dir) + "\\";
-    for (const std::string& line : UninstallCommandsToRun(data, m)) {
+    const std::vector<std::string> steps = UninstallCommandsToRun(data, m);
+    std::string slashDir;
+    if (!steps.empty() && !CommandDirOf(dir, slashDir)) {
+        ledger.Step(L"refused product-uninstall-steps " + dir + L": not in code page 936");
+        return;
+    }
+    for (const std::string& step : steps) {
         std::wstring commandLine;
-        if (!QuoteInstallCommand(narrowDir.c_str(), line.c_str(), commandLine))
-            continue;  // too long to run as it stands
+        if (!QuoteInstallCommand(slashDir.c_str(), step.c_str(), commandLine)) {
+            ledger.Step(L"refused run " + Cp936ToWide(step) + L": too long beside the directory");
+            continue;
+        }
         ledger.Step(L"run " + commandLine);
         RunCommandWide(&commandLine[0]);
     }
@@ -77,13 +85,12 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
         ledger.Step(L"cancelled");
         return kExitCancelled;
     }
-    if (ClientIsRunning() && !Confirmed(kClientQuestion, silent)) {
+    if (ClientIsRunning(installDir) && !Confirmed(kClientQuestion, silent)) {
         ledger.Step(L"cancelled");
         return kExitCancelled;
     }
-    if (!CloseRunningClient(kClientCloseWaitMs, ledger)) {
+    if (!CloseRunningClient(installDir, kClientCloseWaitMs, ledger)) {
         ledger.Failed(L"close", L"client", ERROR_TIMEOUT);  // still running after the wait and the end request
-        ReportExitCodeToOriginal(kExitFailed);
         return kExitFailed;
     }
 
@@ -97,14 +104,14 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
     ledger.Step(L"registry");
     RemoveRegistryEntries(m, installDir, ledger);
 
-    // The original waits for this code; its own file is free only once it has ended.
-    ReportExitCodeToOriginal(ExitCodeFor(ledger.Outcome()));
     ledger.Step(L"uninstaller-and-directory");
-    RemoveFileWhenReleased(installDir + L"\\" + selfFile, kOriginalEndWaitMs, ledger);
+    RemoveOriginalFile(installDir + L"\\" + selfFile, ledger);
     RemoveFolderIfEmpty(installDir, ledger);
 
     int exitCode = ExitCodeFor(ledger.Outcome());
     ledger.Step(L"end " + std::to_wstring(exitCode));
+    // Every removal is made: the original may end with the whole run's code, while the notice is still up.
+    ReportExitCodeToOriginal(exitCode);
     if (!silent)
         skin::ShowMessage(FinishNoticeText(exitCode, !ledger.Left().empty()).c_str());
     return exitCode;

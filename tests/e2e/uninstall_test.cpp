@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <string>
@@ -48,6 +49,38 @@ bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+std::string Padded(std::string text, size_t bytes)
+{
+    text.resize(bytes, '\0');
+    return text;
+}
+
+// uninstall.dat as this edition's installer writes it.
+std::string EditionUninstallData()
+{
+    const std::string name = "Zelkor_Dravik\xcd\xf8\xb0\xc9Halvo\xd7\xa8\xb0\xe6";  // code page 936
+    std::string record = Padded(name + ".lnk", 64) + Padded(name, 128);
+    for (const char* line : {"48162037_2016/3.10330.24030", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
+                             "uninstallLsp.exe", "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"})
+        record += Padded(line, 128);
+    return record;
+}
+
+// A folder the uninstaller takes for an install without an install's registrations:
+// the client's file and this edition's uninstall.dat.
+void PlantInstall(const std::wstring& dir)
+{
+    WriteFileBytes(dir + L"\\zelkor.exe", "installed");
+    WriteFileBytes(dir + L"\\uninstall.dat", EditionUninstallData());
+}
+
+// The exit code the run's own trace ends with ("end <code>"); -1 without one.
+long TracedEndCode(const TracedRun& run)
+{
+    std::vector<std::wstring> ends = TracedItems(run, kTrace, L"end");
+    return ends.size() == 1 ? std::stol(ends[0]) : -1;
+}
+
 class Uninstall : public MachineRoundTrip {
 protected:
     // A silent install with shortcuts; the Run value as a custom install with
@@ -59,6 +92,16 @@ protected:
         ASSERT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\zelkor.exe\"");
         ASSERT_TRUE(FileExists(dir + L"\\Uninstall.exe"));
         ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
+    }
+
+    // The entry's quiet uninstall while the file is held open with the sharing given.
+    static TracedRun RunQuietUninstallHolding(const std::wstring& path, DWORD share)
+    {
+        ScopedHandle held(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_TRUE(held.valid()) << "not held";
+        // Held without delete sharing, it cannot be deleted: the run has to notice.
+        EXPECT_FALSE(DeleteFileW(path.c_str()));
+        return RunQuietUninstallString();
     }
 
     static TracedRun RunToolsUninstaller(const std::wstring& arguments)
@@ -96,6 +139,7 @@ TEST_F(Uninstall, UserFilesSurviveWithTheirFoldersAndAreNamed)
 
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, TracedEndCode(run));
     EXPECT_EQ(ListDirectory(dir), (std::vector<std::wstring>{L"config", L"notes.txt"}));
     EXPECT_EQ(ListDirectory(dir + L"\\config"), (std::vector<std::wstring>{L"mine.ini"}));
     std::vector<std::wstring> left = TracedItems(run, kTrace, L"left");
@@ -110,14 +154,9 @@ TEST_F(Uninstall, HeldPayloadFileGoesAtRestartAndNothingElseStays)
     const std::wstring dir = L"C:\\zktest\\held";
     Install(dir);
     const std::wstring held = dir + L"\\config\\area.txt";
-    HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    // Held without sharing, it cannot be deleted: the run has to notice.
-    EXPECT_FALSE(DeleteFileW(held.c_str()));
-
-    TracedRun run = RunQuietUninstallString();
-    CloseHandle(handle);
+    TracedRun run = RunQuietUninstallHolding(held, 0);
     EXPECT_EQ(run.exitCode, 3010);
+    EXPECT_EQ(run.exitCode, TracedEndCode(run));
     EXPECT_TRUE(Contains(TracedItems(run, kTrace, L"removed-at-restart"), held));
     std::vector<std::wstring> pending = PendingDeletions();
     EXPECT_TRUE(Contains(pending, held));
@@ -163,34 +202,77 @@ TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
     EXPECT_LT(at(L"close-client "), at(L"removed "));
 }
 
-// A client that ignores the request is ended after 10 s: the process that
-// owns the marked window, whatever its file is called.
+HANDLE StartProgram(const std::wstring& program)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return nullptr;
+    CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
+// A marked window that ignores the close request, of the program given.
+HANDLE StartStubbornClient(const std::wstring& program)
+{
+    HANDLE client = StartProgram(program);
+    for (int waited = 0; client && !MarkedClientWindowExists() && waited < 10000; waited += 100)
+        Sleep(100);
+    return client;
+}
+
+// A client that ignores the request is ended after 10 s: the install's own
+// client program, running from the install directory.
 TEST_F(Uninstall, ClientThatWillNotCloseIsEndedAfterTenSeconds)
 {
     const std::wstring dir = std::wstring(kFixtures) + L"\\stubborn";
-    WriteFileBytes(dir + L"\\zelkor.exe", "installed");
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION client = {};
-    std::wstring program = std::wstring(kTools) + L"\\stubborn_client.exe";
-    ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &client));
-    CloseHandle(client.hThread);
-    for (int waited = 0; !MarkedClientWindowExists() && waited < 10000; waited += 100)
-        Sleep(100);
+    PlantInstall(dir);
+    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\zelkor.exe").c_str(), FALSE));
+    HANDLE client = StartStubbornClient(dir + L"\\zelkor.exe");
+    ASSERT_NE(client, nullptr);
     ASSERT_TRUE(MarkedClientWindowExists());
     // It does ignore the request: still running a moment after it.
     PostMessageW(FindWindowW(L"StubbornClient", nullptr), WM_CLOSE, 1, 0);
-    EXPECT_EQ(WaitForSingleObject(client.hProcess, 1000), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(client, 1000), static_cast<DWORD>(WAIT_TIMEOUT));
 
     TracedRun run = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(WaitForSingleObject(client.hProcess, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(client, 0), WAIT_OBJECT_0);
     // Asked first, ended only once the wait was over.
     EXPECT_EQ(TracedItems(run, kTrace, L"close-client").size(), 1u);
     EXPECT_EQ(TracedItems(run, kTrace, L"end-client").size(), 1u);
     EXPECT_FALSE(DirectoryExists(dir));
-    TerminateProcess(client.hProcess, 1);
-    CloseHandle(client.hProcess);
+    TerminateProcess(client, 1);
+    CloseHandle(client);
+}
+
+// Any program can put the client's marker on its window. One that is not the
+// install's client program keeps running, untouched, and is named in the
+// trace; the install's real client beside it is closed (the control).
+TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
+{
+    const std::wstring dir = L"C:\\zktest\\foreign window";
+    StandInLog standIns(std::wstring(kTools) + L"\\standins-foreign.log");
+    HANDLE other = StartStubbornClient(std::wstring(kTools) + L"\\stubborn_client.exe");
+    ASSERT_NE(other, nullptr);
+    Install(dir, true);
+    ASSERT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u);
+    for (int waited = 0; !FindWindowW(L"ZelkorClientStandIn", nullptr) && waited < 10000; waited += 100)
+        Sleep(100);
+
+    TracedRun run = RunQuietUninstallString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WaitForSingleObject(other, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the other program was ended";
+    EXPECT_NE(FindWindowW(L"StubbornClient", nullptr), nullptr);
+    EXPECT_EQ(TracedItems(run, kTrace, L"not-client").size(), 1u);
+    EXPECT_TRUE(TracedItems(run, kTrace, L"end-client").empty());
+    std::vector<StandInRecord> client = standIns.RecordsOf(L"zelkor.exe");
+    EXPECT_TRUE(std::any_of(client.begin(), client.end(), [](const StandInRecord& r) { return r.event == L"close-main"; }));
+    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_FALSE(DirectoryExists(dir));
+    TerminateProcess(other, 1);
+    CloseHandle(other);
 }
 
 TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
@@ -199,7 +281,7 @@ TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
     const std::wstring outside = std::wstring(kFixtures) + L"\\outside";
     WriteFileBytes(outside + L"\\game.db", "outside, named like a payload file");
     WriteFileBytes(outside + L"\\keep.txt", "outside");
-    WriteFileBytes(dir + L"\\zelkor.exe", "installed");
+    PlantInstall(dir);
     // The link reaches the outside folder: a careless run would delete through it.
     ASSERT_TRUE(FileExists(dir + L"\\data\\game.db"));
 
@@ -210,53 +292,92 @@ TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
     EXPECT_EQ(ReadFileOrEmpty(outside + L"\\keep.txt"), "outside");
 }
 
-std::string Padded(std::string text, size_t bytes)
-{
-    text.resize(bytes, '\0');
-    return text;
-}
-
 // Cut at the field edges and inside them, and with hostile fields: the run
-// ends normally, removes the files of the install, and nothing beside it.
+// (the uninstaller in the folder, as the install leaves it) ends normally,
+// removes the files of the install, nothing beside it, and runs no product
+// step. The undamaged record, first, runs its steps: the control that shows
+// the check of the steps can fail.
 TEST_F(Uninstall, DamagedUninstallDataIsHarmless)
 {
-    const std::string name = "Zelkor_Dravik\xcd\xf8\xb0\xc9Halvo\xd7\xa8\xb0\xe6";  // code page 936
-    const std::string record = Padded(name + ".lnk", 64) + Padded(name, 128) +
-                               Padded("48162037_2016/3.10330.24030", 128) +
-                               Padded("Tallyfen.exe 48162037_2016/3.10330.24030 uninstall", 128);
-    std::vector<std::string> damaged;
+    const std::string record = EditionUninstallData();
+    struct Case {
+        std::string data;
+        bool runsSteps;
+    };
+    std::vector<Case> cases = {{record, true}};
     for (size_t length : {0u, 1u, 63u, 64u, 65u, 191u, 192u, 193u, 319u, 320u, 447u})
-        damaged.push_back(record.substr(0, length));
-    damaged.push_back(Padded("..\\..\\..\\Windows\\win.ini", 64) + Padded("..\\..\\Windows", 128) +
-                      Padded("cmd.exe /c rd /s /q C:\\zkfixture", 128));
-    damaged.push_back(std::string(64 + 128 + 128, '\xff'));
-    damaged.push_back(std::string(100000, 'A'));
+        cases.push_back({record.substr(0, length), false});
+    cases.push_back({Padded("..\\..\\..\\Windows\\win.ini", 64) + Padded("..\\..\\Windows", 128) +
+                         Padded("cmd.exe /c rd /s /q C:\\zkfixture", 128),
+                     false});
+    cases.push_back({std::string(64 + 128 + 128, '\xff'), false});
+    cases.push_back({std::string(100000, 'A'), false});
 
-    for (size_t i = 0; i < damaged.size(); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         const std::wstring base = std::wstring(kFixtures) + L"\\damaged-" + std::to_wstring(i);
         const std::wstring dir = base + L"\\install";
         WriteFileBytes(dir + L"\\zelkor.exe", "installed");
         WriteFileBytes(dir + L"\\config\\area.txt", "installed");
-        WriteFileBytes(dir + L"\\uninstall.dat", damaged[i]);
+        WriteFileBytes(dir + L"\\uninstall.dat", cases[i].data);
+        ASSERT_TRUE(CopyFileW(ToolsUninstaller().c_str(), (dir + L"\\Uninstall.exe").c_str(), FALSE));
         WriteFileBytes(base + L"\\outside\\zelkor.exe", "outside");
 
-        TracedRun run = RunToolsUninstaller(L"-s \"" + dir + L"\"");
+        TracedRun run = RunTraced(L"\"" + dir + L"\\Uninstall.exe\" -s");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_FALSE(DirectoryExists(dir));
         EXPECT_EQ(ReadFileOrEmpty(base + L"\\outside\\zelkor.exe"), "outside");
-        EXPECT_TRUE(TracedItems(run, kTrace, L"run").empty());  // no product step runs from a foreign folder
+        EXPECT_EQ(TracedItems(run, kTrace, L"run").empty(), !cases[i].runsSteps);
     }
     EXPECT_TRUE(FileExists(L"C:\\windows\\win.ini"));
 }
 
+// The product's own removal steps, in uninstall.dat after a silent install,
+// run as the programs of the install folder, in the edition's order, each
+// with its arguments.
+TEST_F(Uninstall, ProductUninstallStepsRunInOrderWithTheirArguments)
+{
+    const std::wstring dir = L"C:\\zktest\\steps \u6e38\u620f";
+    Install(dir);
+    StandInLog standIns(std::wstring(kTools) + L"\\standins-steps.log");
+    TracedRun run = RunQuietUninstallString();
+    EXPECT_EQ(run.exitCode, 0);
+
+    const struct {
+        const wchar_t* program;
+        const wchar_t* arguments;
+    } expected[] = {{L"Tallyfen.exe", L" 48162037_2016/3.10330.24030 uninstall"},
+                    {L"uninstallLsp.exe", L""},
+                    {L"ZKQuick.exe", L" uninstall_icon"},
+                    {L"ZKQuick64.exe", L" uninstall_icon"}};
+    std::vector<StandInRecord> started;
+    for (const StandInRecord& r : standIns.Records())
+        if (r.event == L"start")
+            started.push_back(r);
+    ASSERT_EQ(started.size(), std::size(expected));
+    for (size_t i = 0; i < started.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::wstring path = dir + L"\\" + expected[i].program;
+        EXPECT_EQ(_wcsicmp(started[i].program.c_str(), expected[i].program), 0) << i;
+        // Quoted as the installer quotes its commands: the directory in its slash form.
+        std::wstring slashPath = path;
+        std::replace(slashPath.begin(), slashPath.end(), L'\\', L'/');
+        EXPECT_EQ(started[i].commandLine, L"\"" + slashPath + L"\"" + expected[i].arguments);
+    }
+}
+
+// A second run finds no install any more: it ends with 1 and removes nothing.
+// A folder deleted by hand that the entry still names is the install's: its
+// registrations go. A folder of this edition's while another install is
+// registered removes only its own.
 TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInstall)
 {
     const std::wstring dir = L"C:\\zktest\\twice";
     Install(dir);
     ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
     TracedRun second = RunToolsUninstaller(L"-s \"" + dir + L"\"");
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(TracedItems(second, kTrace, L"refused").size(), 1u);
     EXPECT_TRUE(TracedItems(second, kTrace, L"removed").empty());
     EXPECT_TRUE(TracedItems(second, kTrace, L"left").empty());
 
@@ -272,8 +393,10 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
     const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\zelkor.exe\"";
     const std::wstring desktopLink = ProductShortcutPaths().desktop;
     Install(L"C:\\zktest\\elsewhere");
+    PlantInstall(dir);
     TracedRun foreign = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(foreign.exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(dir));
     EXPECT_EQ(MachineText(kRunKey, L"zelkor"), elsewhere);
     EXPECT_TRUE(FileExists(desktopLink));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
@@ -457,6 +580,266 @@ TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
         RemoveTree(row.control);
     }
     RemoveTree(L"C:\\users\\someone");
+
+// Folders that are no install of this product, each with what a careless run
+// would destroy: the run ends with 1, says why, removes nothing and marks
+// nothing for the restart. The last row, a real install, is the control:
+// the same run removes it.
+TEST_F(Uninstall, DirectoriesThatAreNoInstallAreRefusedAndKeepEverything)
+{
+    const std::wstring documents = ShellFolder(CSIDL_PERSONAL);
+    ASSERT_FALSE(documents.empty());
+    std::string otherEdition = EditionUninstallData();
+    otherEdition.replace(64, 128, Padded("Another product", 128));
+    struct Case {
+        const char* what;
+        std::wstring dir;
+        std::vector<std::wstring> userFiles;  // planted, each must survive
+        std::string uninstallData;            // planted as dir\uninstall.dat unless empty
+        bool install;                         // a real install into dir: the control, removed
+    } cases[] = {
+        {"a folder with no product", L"C:\\myotherapp", {L"zlib1.dll", L"license.txt", L"data\\game.db", L"zelkor.exe"}, "", false},
+        {"a file", documents + L"\\thesis.docx", {L""}, "", false},
+        {"another product's uninstall.dat", L"C:\\otherproduct", {L"zelkor.exe", L"config\\area.txt"}, otherEdition, false},
+        {"a damaged uninstall.dat", L"C:\\damagedproduct", {L"zelkor.exe"}, EditionUninstallData().substr(0, 70), false},
+        // The runner made C:\\zkfixture\\linked\\data a link to C:\\zkfixture\\outside.
+        {"a link to a folder of this edition's", std::wstring(kFixtures) + L"\\linked\\data", {L"zelkor.exe"},
+         EditionUninstallData(), false},
+        {"the control: a real install", L"C:\\zktest\\proof", {}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::wstring& file : c.userFiles)
+            WriteFileBytes(file.empty() ? c.dir : c.dir + L"\\" + file, "the user's");
+        if (!c.uninstallData.empty())
+            WriteFileBytes(c.dir + L"\\uninstall.dat", c.uninstallData);
+        if (c.install)
+            Install(c.dir);
+        const std::vector<std::wstring> pendingBefore = PendingDeletions();
+
+        TracedRun run = RunToolsUninstaller(L"-s \"" + c.dir + L"\"");
+        if (c.install) {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_FALSE(DirectoryExists(c.dir));
+            ExpectNothingOfTheProductRegistered();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(TracedItems(run, kTrace, L"refused").size(), 1u);
+        EXPECT_TRUE(TracedItems(run, kTrace, L"removed").empty());
+        for (const std::wstring& file : c.userFiles)
+            EXPECT_EQ(ReadFileOrEmpty(file.empty() ? c.dir : c.dir + L"\\" + file), "the user's");
+        EXPECT_EQ(PendingDeletions(), pendingBefore);
+    }
+}
+
+// The install's short name, while the entry names the long one: the same
+// install, removed whole, its entry, key and links included.
+TEST_F(Uninstall, ShortNameOfTheInstallRemovesItWhole)
+{
+    const std::wstring dir = L"C:\\zktest\\long folder name s7";
+    Install(dir);
+    wchar_t shortName[MAX_PATH] = L"";
+    ASSERT_GT(GetShortPathNameW(dir.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), dir);
+    ASSERT_EQ(MachineText(UninstallKey(kProductName), L"InstallLocation"), dir);
+
+    TracedRun run = RunToolsUninstaller(L"-s " + std::wstring(shortName));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(dir));
+    EXPECT_TRUE(TracedItems(run, kTrace, L"left").empty());
+    ExpectNothingOfTheProductRegistered();
+}
+
+// A held file whose name on disk differs in letter case from the payload list
+// ("Config\Area.txt", there before the install, which wrote over it): named
+// once, marked for the restart, and never also "left"; its folders follow it.
+constexpr wchar_t kLetterCaseDir[] = L"C:\\zktest\\letter case";
+
+TEST_F(Uninstall, HeldFileInAnotherLetterCaseGoesAtRestartWithItsFolders)
+{
+    const std::wstring dir = kLetterCaseDir;
+    WriteFileBytes(dir + L"\\Config\\Area.txt", "before the install");
+    Install(dir);
+    ASSERT_TRUE(Contains(ListDirectory(dir), L"Config"));
+    ASSERT_TRUE(Contains(ListDirectory(dir + L"\\Config"), L"Area.txt"));
+    const std::wstring held = dir + L"\\Config\\Area.txt";
+    TracedRun run = RunQuietUninstallHolding(held, 0);
+    EXPECT_EQ(run.exitCode, 3010);
+    size_t heldLines = 0;
+    for (const std::wstring& item : TracedItems(run, kTrace, L"removed-at-restart"))
+        heldLines += _wcsicmp(item.c_str(), held.c_str()) == 0;
+    EXPECT_EQ(heldLines, 1u);
+    EXPECT_TRUE(TracedItems(run, kTrace, L"left").empty());
+    std::vector<std::wstring> pending = PendingDeletions();
+    auto pendingIgnoringCase = [&pending](const std::wstring& path) {
+        return std::any_of(pending.begin(), pending.end(),
+                           [&](const std::wstring& p) { return _wcsicmp(p.c_str(), path.c_str()) == 0; });
+    };
+    EXPECT_TRUE(pendingIgnoringCase(dir + L"\\config"));
+    EXPECT_TRUE(pendingIgnoringCase(dir));
+    EXPECT_TRUE(FileExists(held));  // until the restart: the control of the test below
+    ExpectNothingOfTheProductRegistered();
+}
+
+// Run only by e2e_uninstall_restart, after the test above and Wine's restart
+// (the Wine server ended and started again).
+TEST(UninstallAfterRestart, HeldFileAndItsFoldersAreGone)
+{
+    if (Environment(L"ZK_AFTER_RESTART").empty())
+        GTEST_SKIP() << "runs after the restart only";
+    EXPECT_FALSE(DirectoryExists(kLetterCaseDir));
+}
+
+// A user's file named like a folder of the payload stays, named as left; it
+// is neither deleted nor marked for the restart.
+TEST_F(Uninstall, FileWhereThePayloadHasAFolderIsLeft)
+{
+    const std::wstring dir = L"C:\\zktest\\file for folder";
+    Install(dir);
+    RemoveTree(dir + L"\\data");
+    WriteFileBytes(dir + L"\\data", "the user's, named like a payload folder");
+
+    TracedRun run = RunQuietUninstallString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadFileOrEmpty(dir + L"\\data"), "the user's, named like a payload folder");
+    EXPECT_TRUE(AnyStartsWith(TracedItems(run, kTrace, L"left"), dir + L"\\data "));
+    EXPECT_FALSE(Contains(PendingDeletions(), dir + L"\\data"));
+    ExpectNothingOfTheProductRegistered();
+    RemoveTree(dir);
+}
+
+// The caller's code is the whole run's: with the uninstaller's own file held
+// (so it can go only at the restart), 3010 reaches the caller too.
+TEST_F(Uninstall, CallersExitCodeIsTheWholeRunsWithTheUninstallerHeld)
+{
+    const std::wstring dir = L"C:\\zktest\\held uninstaller";
+    Install(dir);
+    const std::wstring self = dir + L"\\Uninstall.exe";
+    TracedRun run = RunQuietUninstallHolding(self, FILE_SHARE_READ);  // readable: the copy is made from it
+    EXPECT_EQ(TracedEndCode(run), 3010);
+    EXPECT_EQ(run.exitCode, TracedEndCode(run));
+    EXPECT_TRUE(Contains(PendingDeletions(), self));
+    ExpectNothingOfTheProductRegistered();
+    RemoveTree(dir);
+}
+
+// The maker's key holding a value of another of its programs stays, named as left.
+TEST_F(Uninstall, VendorRootWithAnotherProgramsValueSurvives)
+{
+    const std::wstring dir = L"C:\\zktest\\vendor root";
+    Install(dir);
+    SetMachineString(kVendorKeyParent, L"otherprogram", L"C:\\other\\other.exe");
+
+    TracedRun run = RunQuietUninstallString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(MachineKeyExists(kVendorKey));
+    EXPECT_EQ(MachineText(kVendorKeyParent, L"otherprogram"), L"C:\\other\\other.exe");
+    EXPECT_TRUE(AnyStartsWith(TracedItems(run, kTrace, L"left"), L"HKLM\\" + std::wstring(kVendorKeyParent) + L" "));
+    DeleteMachineTree(kVendorKeyParent);
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+// The Start-menu group replaced by a link to somebody else's folder that holds
+// files of the links' names: nothing is followed through it. The common
+// programs folder is moved, for this test, to a folder whose group the runner
+// made a link.
+TEST_F(Uninstall, ProgramGroupReplacedByALinkIsNotFollowed)
+{
+    const std::wstring startMenu = std::wstring(kFixtures) + L"\\start-menu";
+    const std::wstring elsewhere = std::wstring(kFixtures) + L"\\group-elsewhere";
+    const wchar_t folders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    wchar_t before[MAX_PATH] = L"";
+    DWORD size = sizeof before;
+    ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, folders, L"Common Programs", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ |
+                           RRF_NOEXPAND, nullptr, before, &size), ERROR_SUCCESS);
+    auto setPrograms = [&folders](const std::wstring& path) {
+        return RegSetKeyValueW(HKEY_LOCAL_MACHINE, folders, L"Common Programs", REG_EXPAND_SZ, path.c_str(),
+                               static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    };
+    ASSERT_EQ(setPrograms(startMenu), ERROR_SUCCESS);
+    const ProductShortcuts links = ProductShortcutPaths();
+    EXPECT_EQ(links.startMenuGroup, startMenu + L"\\" + kProductName) << "the programs folder did not move";
+    for (const std::wstring& link : {links.client, links.repairTool, links.uninstaller})
+        WriteFileBytes(elsewhere + L"\\" + FileNameOf(link), "the user's");
+    WriteFileBytes(elsewhere + L"\\keep.txt", "the user's");
+    // Through the link the files show under the group's name: a careless run deletes them.
+    ASSERT_TRUE(FileExists(links.client));
+    const std::wstring dir = std::wstring(kFixtures) + L"\\group-link-install";
+    PlantInstall(dir);
+
+    TracedRun run = RunToolsUninstaller(L"-s \"" + dir + L"\"");
+    setPrograms(before);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(dir));
+    for (const std::wstring& link : {links.client, links.repairTool, links.uninstaller})
+        EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\" + FileNameOf(link)), "the user's");
+    EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\keep.txt"), "the user's");
+    EXPECT_TRUE(AnyStartsWith(TracedItems(run, kTrace, L"left"), links.startMenuGroup + L" "));
+}
+
+// The private copy of the uninstaller, by its file name and a path outside the install directory.
+HANDLE OpenPrivateCopy(const std::wstring& installDir)
+{
+    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (_wcsicmp(entry.szExeFile, L"Uninstall.exe") != 0)
+            continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        wchar_t image[MAX_PATH] = L"";
+        DWORD size = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process, 0, image, &size) &&
+            !StartsWithIgnoringCase(image, installDir + L"\\"))
+            return process;
+        if (process)
+            CloseHandle(process);
+    }
+    return nullptr;
+}
+
+// A copy that ends before its run is over (here ended from outside, with
+// status 0, while it waits for a client that will not close) gives the
+// caller 1, never its status.
+TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
+{
+    const std::wstring dir = L"C:\\zktest\\copy ended";
+    Install(dir);
+    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\zelkor.exe").c_str(), FALSE));
+    HANDLE client = StartStubbornClient(dir + L"\\zelkor.exe");
+    ASSERT_NE(client, nullptr);
+    std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
+    std::vector<wchar_t> line(quiet.begin(), quiet.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    HANDLE copy = nullptr;
+    for (int waited = 0; !copy && waited < 10000; waited += 100) {
+        Sleep(100);
+        copy = OpenPrivateCopy(dir);
+    }
+    ASSERT_NE(copy, nullptr);
+    Sleep(1000);  // it waits for the client now
+    TerminateProcess(copy, 0);
+    CloseHandle(copy);
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    EXPECT_EQ(code, 1u);
+
+    TerminateProcess(client, 1);
+    WaitForSingleObject(client, 5000);
+    CloseHandle(client);
+    ASSERT_EQ(RunQuietUninstallString().exitCode, 0);  // the control: whole, the same run ends with 0
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The uninstaller's windows as they show on the screen: the question and the
 // finish notice in the installer's message-dialog look. It runs for a folder
-// that holds no install, so "continue" finds nothing to take away; the
-// screenshots land in build/x64/artifacts. Runs only in a sealed prefix
-// (tests/support/run_in_fresh_prefix.sh --display): no Z: drive, from C:.
+// that holds only this edition's uninstall.dat, so "continue" takes away that
+// file and the folder and nothing else; the screenshots land in
+// build/x64/artifacts. A folder that holds no install is refused with a notice.
+// Runs only in a sealed prefix (tests/support/run_in_fresh_prefix.sh
+// --display): no Z: drive, from C:.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
+#include "engine/uninstall_data.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "system/running_client.h"
 #include "support/screen.h"
@@ -42,22 +46,63 @@ int GreenPixels(const ScreenPixels& shot, const RECT& area)
     return count;
 }
 
-TEST(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
+HANDLE StartUninstaller(const std::wstring& dir)
 {
-    // The guard: a real uninstall runs here, never where Z: leads to the host.
-    ASSERT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR)) << "Z: exists: not a sealed prefix";
-    wchar_t program[MAX_PATH] = L"";
-    ASSERT_GT(GetEnvironmentVariableW(L"ZK_UNINSTALLER", program, MAX_PATH), 0u);
-    ASSERT_EQ(program[0], L'C') << "the uninstaller runs from C:";
+    std::wstring program(MAX_PATH, L'\0');
+    program.resize(GetEnvironmentVariableW(L"ZK_UNINSTALLER", &program[0], MAX_PATH));
+    std::wstring line = L"\"" + program + L"\" \"" + dir + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return nullptr;
+    CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
+DWORD ExitCodeAfter(HANDLE process, DWORD waitMs)
+{
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process, waitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return code;
+}
+
+// The guard: a real uninstall runs here, never where Z: leads to the host.
+class UninstallWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR)) << "Z: exists: not a sealed prefix";
+        wchar_t program[MAX_PATH] = L"";
+        ASSERT_GT(GetEnvironmentVariableW(L"ZK_UNINSTALLER", program, MAX_PATH), 0u);
+        ASSERT_EQ(program[0], L'C') << "the uninstaller runs from C:";
+    }
+};
+
+// A folder that is no install: one notice says so, and the run ends with 1.
+TEST_F(UninstallWindows, FolderThatIsNoInstallIsRefusedWithANotice)
+{
     const std::wstring dir = L"C:\\zktest\\uninstall-gui-no-install";
+    WriteFileBytes(dir + L"\\notes.txt", "the user's");
+    HANDLE started = StartUninstaller(dir);
+    ASSERT_NE(started, nullptr);
+    HWND notice = AwaitMessageDialog();
+    ASSERT_NE(notice, nullptr);
+    PostMessageW(notice, WM_LBUTTONUP, 0, 1);  // "continue", its one button
+    EXPECT_EQ(ExitCodeAfter(started, 30000), 1u);
+    EXPECT_EQ(ReadFileOrEmpty(dir + L"\\notes.txt"), "the user's");
+}
+
+TEST_F(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
+{
+    const std::wstring dir = L"C:\\zktest\\uninstall-gui-data-only";
     for (bool accept : {false, true}) {
-        std::wstring line = L"\"" + std::wstring(program) + L"\" \"" + dir + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started = {};
-        ASSERT_TRUE(CreateProcessW(program, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &started));
-        CloseHandle(started.hThread);
+        WriteFileBytes(dir + L"\\uninstall.dat",
+                       UninstallRecord(g_manifest.ShortcutName, g_manifest.DisplayName, nullptr, 0));
+        HANDLE started = StartUninstaller(dir);
+        ASSERT_NE(started, nullptr);
 
         HWND question = AwaitMessageDialog();
         ASSERT_NE(question, nullptr);
@@ -81,12 +126,9 @@ TEST(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
             EXPECT_GT(GreenPixels(done, {30, 25, 270, 90}), 30);
             PostMessageW(notice, WM_LBUTTONUP, 0, 1);
         }
-        EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
-        DWORD code = 0;
-        GetExitCodeProcess(started.hProcess, &code);
-        CloseHandle(started.hProcess);
-        EXPECT_EQ(code, accept ? 0u : 1602u);
+        EXPECT_EQ(ExitCodeAfter(started, 30000), accept ? 0u : 1602u);
     }
+    EXPECT_FALSE(DirectoryExists(dir));
 }
 
 }  // namespace

@@ -18,8 +18,11 @@
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
 #include "base/system_folders.h"
+#include "engine/worker_paths.h"
 #include "uninstall/install_dir_check.h"
+#include "uninstall/install_proof.h"
 #include "uninstall/protected_folders.h"
+#include "uninstall/removal_ledger.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"
 #include "uninstall/uninstall_run.h"
@@ -341,6 +344,70 @@ TEST(UninstallCommands, HostileRecordsSelectNothingOfTheirOwn)
     EXPECT_EQ(UninstallCommandsToRun(hostile, g_manifest),
               (std::vector<std::string>{"Tallyfen.exe 48162037_2016/3.10330.24030 uninstall"}));
     EXPECT_TRUE(UninstallCommandsToRun(std::string(5000, '\xFF'), g_manifest).empty());
+}
+
+// The install directory takes the form the installer's command quoting
+// needs ('/' separators, one trailing '/'); a directory code page 936 cannot
+// hold is refused rather than carried with a '?' that would name another folder.
+TEST(UninstallCommands, StepsAreQuotedAsTheInstallerQuotesItsCommands)
+{
+    struct {
+        const wchar_t* dir;
+        bool carried;
+        const wchar_t* commandLine;
+    } cases[] = {
+        {L"C:\\Games\\zk", true, L"\"C:/Games/zk/Tallyfen.exe\" 4816 uninstall"},
+        {L"C:\\Games\\zk\\", true, L"\"C:/Games/zk/Tallyfen.exe\" 4816 uninstall"},
+        {L"C:\\\u6e38\u620f\\zk", true, L"\"C:/\u6e38\u620f/zk/Tallyfen.exe\" 4816 uninstall"},
+        {L"C:\\\ud55c\\zk", false, L""},       // Hangul: no code page 936 form
+        {L"C:\\\u0e01", false, L""},          // Thai: none either
+    };
+    for (const auto& c : cases) {
+        std::string slashDir = "unchanged";
+        ASSERT_EQ(CommandDirOf(c.dir, slashDir), c.carried) << c.dir;
+        if (!c.carried) {
+            EXPECT_EQ(slashDir, "unchanged");
+            continue;
+        }
+        std::wstring commandLine;
+        ASSERT_TRUE(QuoteInstallCommand(slashDir.c_str(), "Tallyfen.exe 4816 uninstall", commandLine)) << c.dir;
+        EXPECT_EQ(commandLine, c.commandLine);
+    }
+}
+
+// Only a folder shown to be an install of this edition is removed from; a
+// missing one only when the entry names it (its registrations are left to remove).
+TEST(InstallProof, OnlyAFolderShownToBeAnInstallIsAccepted)
+{
+    struct {
+        const char* what;
+        InstallEvidence evidence;
+        bool accepted;
+    } cases[] = {
+        {"a folder with no product", {false, true, false, false, false, false}, false},
+        {"a file", {true, false, false, false, false, false}, false},
+        {"a file, even where the entry names it", {true, false, false, false, false, true}, false},
+        {"a missing folder", {false, false, false, false, false, false}, false},
+        {"a missing folder the entry names", {false, false, false, false, false, true}, true},
+        {"the uninstaller's own folder", {false, true, true, false, false, false}, true},
+        {"the entry's folder", {false, true, false, true, false, false}, true},
+        {"a folder with this edition's uninstall.dat", {false, true, false, false, true, false}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstallProofRefusal(c.evidence).empty(), c.accepted) << c.what;
+}
+
+// A file is one file whatever the letter case of its name: one scheduled as
+// the payload list names it is not also left as the disk names it.
+TEST(RemovalLedger, NamesCompareAsWindowsComparesThem)
+{
+    RemovalLedger ledger;
+    ledger.Scheduled(L"C:\\zk\\config\\area.txt");
+    ledger.Left(L"C:\\zk\\notes.txt", L"not installed");
+    EXPECT_TRUE(ledger.IsScheduled(L"C:\\zk\\Config\\Area.txt"));
+    EXPECT_TRUE(ledger.IsLeft(L"C:\\ZK\\NOTES.TXT"));
+    EXPECT_FALSE(ledger.IsScheduled(L"C:\\zk\\config\\area.txt2"));
+    EXPECT_FALSE(ledger.IsLeft(L"C:\\zk\\config\\area.txt"));
 }
 
 }  // namespace
