@@ -7,18 +7,20 @@
 #include "base/install_dir_checks.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
-#include "engine/usage_report.h"
 #include "manifest/install_dir_context.h"
 #include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
+#include "pages/path_rules.h"
 #include "pages/progress_listeners.h"
 #include "pages/quit_dlg.h"
 #include "pages/running_client_guard.h"
 #include "pages/second_main_dlg.h"
 #include "pages/third_main_dlg.h"
+#include "pages/start_report.h"
 #include "pages/window_setup.h"
+#include "pages/wizard_exit.h"
 #include "pages/wizard_lock.h"
 #include "skin/check_button.h"
 #include "skin/fade.h"
@@ -90,10 +92,7 @@ DWORD WINAPI CustomPageThread(LPVOID mainPage)
 
 }  // namespace
 
-FirstMainDlg::FirstMainDlg(FirstAppearance onFirstAppearance)
-    : Dialog(kTemplate), onFirstAppearance_(onFirstAppearance)
-{
-}
+FirstMainDlg::FirstMainDlg() : Dialog(kTemplate) {}
 
 std::vector<WORD> MainPageImages()
 {
@@ -104,12 +103,12 @@ std::vector<WORD> MainPageImages()
     return ids;
 }
 
+// The start report waits for this, not for the page's creation: copying and
+// starting the report tool beside the page's first paint took the processor
+// and the system from it, and the page came up later.
 void FirstMainDlg::Appeared()
 {
-    if (FirstAppearance run = onFirstAppearance_) {
-        onFirstAppearance_ = nullptr;
-        run();
-    }
+    TheStartReport().Meet(kPageAppeared);
 }
 
 bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -125,6 +124,7 @@ bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam
         {WM_ACTIVATEAPP, &FirstMainDlg::OnNothing},
         {WM_PROGRESS_LISTEN, &FirstMainDlg::OnListen},
         {WM_PROGRESS_UNLISTEN, &FirstMainDlg::OnUnlisten},
+        {WM_NULL, &FirstMainDlg::OnWake},
     };
     return winfx::RouteMessage(*this, kMessages, message, wParam, lParam, result) ||
            ProcessBackgroundMessage(window, message, wParam, lParam, result);
@@ -235,6 +235,12 @@ LRESULT FirstMainDlg::OnNothing(UINT, WPARAM, LPARAM, bool&)
     return 0;
 }
 
+LRESULT FirstMainDlg::OnWake(UINT, WPARAM, LPARAM, bool&)
+{
+    EndWizardIfAsked();
+    return 0;
+}
+
 LRESULT FirstMainDlg::OnListen(UINT, WPARAM wParam, LPARAM, bool&)
 {
     AddProgressListener(static_cast<uint32_t>(wParam));
@@ -264,16 +270,18 @@ void FirstMainDlg::QuickInstall()
     const std::string dir = CurrentInstallDir();
     const std::wstring wide = Cp936ToWide(dir);
     // The command line's directory checks come before anything is created.
-    const bool safe = CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None;
-    if (dir.empty() || !safe || !CreateParentDirectories(wide.c_str())) {
-        skin::ShowMessage(kMainDirMissing);
+    const wchar_t* refused = DirectoryRefusalText(CheckInstallDir(dir, InstallDirContextFor(g_manifest)), kMainDirMissing);
+    if (!refused && (dir.empty() || !CreateParentDirectories(wide.c_str())))
+        refused = kMainDirMissing;
+    if (refused) {
+        skin::ShowMessage(refused);
         return;
     }
     if (FreeMegabytes(wide.c_str()) < kRequiredMegabytes) {
         skin::ShowMessage(kMainNoSpace);
         return;
     }
-    SendUsageReport(g_manifest.QuickInstallReport);
+    SendLaterReport(g_manifest.QuickInstallReport);
     SetRunAtStartup(false);
     skin::StartFade(Handle(), TIMER_FADE_OUT_HIDE, kFastFadeMs, pageFade_);
     ThirdMainDlg progress;

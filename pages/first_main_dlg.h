@@ -20,7 +20,7 @@ class FirstMainDlg : public winfx::Dialog,
                      public winfx::MessageFilter,
                      public winfx::IdleHandler {
 public:
-    explicit FirstMainDlg(FirstAppearance onFirstAppearance);
+    FirstMainDlg();
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -42,9 +42,11 @@ private:
     LRESULT OnClose(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnNothing(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnWake(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnListen(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
 
+    // Met once the page is visible or something else reached the user first.
     void Appeared();
     bool AgreementAccepted() const;
     void ComputeDisplayPath();
@@ -54,7 +56,6 @@ private:
     Slot savedInstallDir_ = {};
     DisplayPath displayPath_ = {};
     int pageFade_ = 0;
-    FirstAppearance onFirstAppearance_;
 };
 
 }  // namespace pages

@@ -28,9 +28,23 @@ seal() {
 }
 
 # Wine adds the serial and parallel ports back at each start; they lead to
-# devices, not to the host's folders. Any drive but C: breaks the seal.
+# devices, not to the host's folders. Any drive but C: breaks the seal, but
+# for a small drive of the run's own (run_in_fresh_prefix.sh --small-drive):
+# a tmpfs mounted for this prefix alone, which leads to no host folder.
+own_small_drive() {
+    letter=$(basename "$1" :)
+    [ "$(readlink "$1")" = "$prefix-drives/$letter" ] && mountpoint -q "$prefix-drives/$letter" &&
+        [ "$(stat -f -c %T "$prefix-drives/$letter")" = tmpfs ]
+}
+
 sealed() {
-    [ "$(ls "$prefix/dosdevices" | grep -v '^c:$' | grep -c ':')" = 0 ] || return 1
+    for drive in "$prefix"/dosdevices/*:; do
+        [ -e "$drive" ] || [ -L "$drive" ] || continue
+        case $(basename "$drive") in
+            c:) ;;
+            *) own_small_drive "$drive" || return 1 ;;
+        esac
+    done
     [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -type l)" ]
 }
 
