@@ -323,8 +323,9 @@ TEST(DirectoryRefusalText, SaysTheFolderCannotBeUsedOnlyWhereThatIsTrue)
         {InstallDirRefusal::VanishedComponent, missing},
         {InstallDirRefusal::NotAbsolute, missing},
     };
+    auto text = [](const wchar_t* t) { return t ? std::wstring(t) : std::wstring(L"(none)"); };
     for (const RefusalTextCase& c : cases)
-        EXPECT_EQ(DirectoryRefusalText(c.refusal, missing), c.text) << InstallDirRefusalName(c.refusal);
+        EXPECT_EQ(text(DirectoryRefusalText(c.refusal, missing)), text(c.text)) << InstallDirRefusalName(c.refusal);
     EXPECT_EQ(std::wstring(pages::kFolderRefused),
               L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
               L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84");  // 该文件夹不能作为安装路径\n请选择其他安装路径
