@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "pages/progress_pacing.h"
 #include "pages/page_texts.h"
 #include "pages/start_report.h"
+#include "pages/wizard_exit.h"
 
 namespace {
 
@@ -356,6 +360,50 @@ TEST(StartReport, LeavesOnceWhenEveryConditionIsMetAndIsAwaitedUntilItHasGone)
     EXPECT_TRUE(report.Await(0));
     Sleep(100);
     EXPECT_EQ(g_reportsSent, 1) << "sent once";
+}
+
+DWORD g_mainThreadId = 0;
+
+void SayWhichThreadEnded()
+{
+    std::fprintf(stderr, GetCurrentThreadId() == g_mainThreadId ? "ended on the main thread\n" : "ended on another thread\n");
+}
+
+// Stands in for the main page: woken, it ends the run when asked to.
+LRESULT CALLBACK MainPageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NULL)
+        pages::EndWizardIfAsked();
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The main thread runs its page's messages; another thread (the custom
+// page's) ends the wizard. Process-exit handlers tear down what every thread
+// shares: they run on the main thread, with the exit code of every wizard end.
+[[noreturn]] void EndFromAnotherThreadWhileTheMainThreadRuns()
+{
+    g_mainThreadId = GetCurrentThreadId();
+    WNDCLASSW cls = {};
+    cls.lpfnWndProc = MainPageProcedure;
+    cls.lpszClassName = L"ZkMainPageStandIn";
+    RegisterClassW(&cls);
+    HWND page = CreateWindowExW(0, cls.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    pages::SetWizardMainThread(page);
+    std::atexit(SayWhichThreadEnded);
+    HANDLE other = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { pages::EndWizardProcess(); }, nullptr, 0, nullptr);
+    CloseHandle(other);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    std::fprintf(stderr, "the main thread's loop ended\n");
+    std::_Exit(3);
+}
+
+TEST(WizardExitDeathTest, AnEndAskedForOnAnotherThreadHappensOnTheMainThread)
+{
+    // The start report of this test program never leaves: the end waits its bound first.
+    EXPECT_EXIT(EndFromAnotherThreadWhileTheMainThreadRuns(), testing::ExitedWithCode(0), "ended on the main thread");
 }
 
 }  // namespace
