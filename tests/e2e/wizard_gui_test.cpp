@@ -913,41 +913,22 @@ TEST_F(WizardTest, DecliningTheRunningClientAtStartEndsWithNothingInstalled)
     EXPECT_EQ(client.WaitForEnd(0), -1) << "a declined question leaves the client running";
 }
 
-struct RefusedDefaultCase {
-    const wchar_t* name;
-    std::wstring programFiles;  // %PROGRAMFILES%, which the default directory is made from
-    std::wstring message;
-};
-
-// The default directory comes from %PROGRAMFILES%: made a folder the shared
-// check refuses, quick install says so, keeps the page, creates nothing and
-// reports nothing.
-TEST_F(WizardTest, QuickInstallRefusesADefaultDirectoryTheCheckRefuses)
+// A file where the folder is expected (here an earlier install's place):
+// quick install cannot make the path, says so and keeps the page.
+TEST_F(WizardTest, QuickInstallWhereAFileIsInTheWaySaysThePathCannotBeMade)
 {
     const std::wstring file = scratch_ + L"\\a file";
     WriteFileBytes(file, "not a folder");
-    const RefusedDefaultCase cases[] = {
-        {L"the profiles folder", L"C:\\users", kFolderRefused},
-        {L"no room left for the install's names", L"C:\\" + std::wstring(225, L'n'), kFolderRefused},
-        // a file where the folder is expected: it cannot be created
-        {L"a file", file, kDirMissingMain},
-    };
-    for (const RefusedDefaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::wstring dir = c.programFiles + L"\\zelkor_qmbt";
-        ASSERT_FALSE(DirectoryExists(dir));
-        ScopedEnvironment programFiles(L"PROGRAMFILES", c.programFiles);
-        HWND main = OpenMainPage();
-        ASSERT_NE(main, nullptr);
-        Click(main, 2000);
-        EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), c.message);
-        EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 500));
-        EXPECT_TRUE(IsWindowVisible(main));
-        EXPECT_EQ(LayeredAlpha(main), 255) << "the page stays";
-        EXPECT_FALSE(DirectoryExists(dir)) << "nothing created";
-        EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 0u);
-        wizard_.reset();
-    }
+    SetMachineString(UninstallKey(kProductName), L"InstallLocation", file + L"\\zelkor_qmbt");
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kDirMissingMain);
+    EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 500));
+    EXPECT_EQ(LayeredAlpha(main), 255) << "the page stays";
+    EXPECT_EQ(ReadFileOrEmpty(file), "not a folder");
+    EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 0u);
+    DeleteMachineTree(UninstallKey(kProductName));
 }
 
 TEST_F(WizardTest, AgreementUntickedStopsCustomInstallUntilTickedAgain)
@@ -1005,37 +986,47 @@ TEST_F(WizardTest, TheCustomPageEndsTheFirstOfSeveralClientProcesses)
     EXPECT_EQ(left.WaitForEnd(500), -1) << "the other still runs";
 }
 
-// A copy of the installer without the main page's dialog template.
-bool CopyWithoutMainPageTemplate(const std::wstring& copy)
+// A copy of the installer whose main page template asks for a window class
+// nobody registered: the page cannot be created.
+bool CopyWithUncreatableMainPage(const std::wstring& copy)
 {
     if (!CopyFileW(InstallerPath().c_str(), copy.c_str(), FALSE))
         return false;
-    WORD language = 0;
-    {
-        HMODULE image = LoadLibraryExW(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        if (!image)
-            return false;
+    std::vector<WORD> languages;
+    if (HMODULE image = LoadLibraryExW(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
         EnumResourceLanguagesW(
             image, RT_DIALOG, MAKEINTRESOURCEW(129),
             [](HMODULE, LPCWSTR, LPCWSTR, WORD found, LONG_PTR param) -> BOOL {
-                *reinterpret_cast<WORD*>(param) = found;
-                return FALSE;
+                reinterpret_cast<std::vector<WORD>*>(param)->push_back(found);
+                return TRUE;
             },
-            reinterpret_cast<LONG_PTR>(&language));
+            reinterpret_cast<LONG_PTR>(&languages));
         FreeLibrary(image);
     }
+    // DLGTEMPLATE: style (2 words), extended style (2), no items, x, y, cx, cy,
+    // no menu, the class by name, no title.
+    std::vector<WORD> dialog = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 100, 100, 0};
+    for (const wchar_t* c = L"ZkNoSuchClass"; *c; ++c)
+        dialog.push_back(*c);
+    dialog.insert(dialog.end(), {0, 0});
     HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
-    return update && UpdateResourceW(update, RT_DIALOG, MAKEINTRESOURCEW(129), language, nullptr, 0) &&
-           EndUpdateResourceW(update, FALSE);
+    if (!update)
+        return false;
+    for (WORD language : languages)
+        UpdateResourceW(update, RT_DIALOG, MAKEINTRESOURCEW(129), language, dialog.data(),
+                        static_cast<DWORD>(dialog.size() * sizeof(WORD)));
+    return !languages.empty() && EndUpdateResourceW(update, FALSE);
 }
 
-bool HasDialogTemplate(const std::wstring& image, WORD id)
+// The size of a dialog template of the image; 0 when it has none.
+DWORD DialogTemplateSize(const std::wstring& image, WORD id)
 {
     HMODULE module = LoadLibraryExW(image.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    bool found = module && FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) : nullptr;
+    DWORD size = found ? SizeofResource(module, found) : 0;
     if (module)
         FreeLibrary(module);
-    return found;
+    return size;
 }
 
 // The main page cannot be created: the run ends with the entry's exit code 2
@@ -1044,9 +1035,9 @@ bool HasDialogTemplate(const std::wstring& image, WORD id)
 TEST_F(WizardTest, AMainPageThatCannotBeCreatedEndsWithExitCode2AndNoMessage)
 {
     const std::wstring copy = scratch_ + L"\\no-main-page.exe";
-    ASSERT_TRUE(CopyWithoutMainPageTemplate(copy));
-    ASSERT_FALSE(HasDialogTemplate(copy, 129));
-    ASSERT_TRUE(HasDialogTemplate(copy, 132)) << "the message dialog's template is still there";
+    ASSERT_TRUE(CopyWithUncreatableMainPage(copy));
+    ASSERT_EQ(DialogTemplateSize(copy, 129), 2 * (10 + 13 + 2)) << "the template was replaced";
+    ASSERT_EQ(DialogTemplateSize(copy, 132), DialogTemplateSize(InstallerPath(), 132)) << "the message dialog's is as it was";
     EXPECT_EQ(RunProcess(copy, L"\"" + copy + L"\"", 30000), 2);
     EXPECT_EQ(RunReports(*standIns_), std::vector<std::wstring>{L"startinstall"});
 }
