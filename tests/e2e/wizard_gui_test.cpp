@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <memory>
@@ -60,20 +59,6 @@ BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
         return TRUE;
     search->second = window;
     return FALSE;
-}
-
-bool ClientProcessRuns()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        found = lstrcmpiW(entry.szExeFile, L"zelkor.exe") == 0;
-    CloseHandle(snapshot);
-    return found;
 }
 
 // The Run value a log-on start would need.
@@ -146,7 +131,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard must not meet it.
-        for (int i = 0; i < 200 && ClientProcessRuns(); ++i)
+        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
             Pump(50);
         standIns_.reset();
         RemoveTree(scratch_);
@@ -360,6 +345,7 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
     ASSERT_TRUE(CreateDirectoryW(base.c_str(), nullptr));
     WriteFileBytes(base + L"\\file", "a file, not a folder");
     int shots = 0;
+    int refusedShot = 0;
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool whole = c.below.front() != L'\\';
@@ -379,6 +365,11 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
             ScreenPixels shot = Shoot(dialog, L"wizard_message_one_button.png");
             ExpectButtonShowsFrame0(shot, skin::kMessageOkButton, {114, 100, 186, 126});
             EXPECT_GT(InkIn(shot, {30, 25, 270, 90}, 0x0D960D, 60), 60);  // three lines
+        }
+        if (c.message == kFolderRefused && !refusedShot++) {
+            ScreenPixels shot = Shoot(dialog, L"wizard_message_folder_refused.png");
+            EXPECT_GT(InkIn(shot, {30, 25, 270, 60}, 0x0D960D, 60), 40);  // two lines
+            EXPECT_EQ(InkIn(shot, {30, 72, 270, 90}, 0x0D960D, 60), 0) << "no third line";
         }
         Click(dialog, 1);
         WaitGone(dialog);
@@ -945,21 +936,6 @@ TEST_F(WizardTest, AgreementUntickedStopsCustomInstallUntilTickedAgain)
     PostMessageW(GetDlgItem(main, 2004), WM_LBUTTONUP, 0, 0);
     Pump(300);
     EXPECT_NE(OpenCustomPage(main), nullptr) << "ticked again, custom install opens its page";
-}
-
-DWORD FirstProcessNamed(const wchar_t* name)
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return 0;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    DWORD found = 0;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        if (lstrcmpW(entry.szExeFile, name) == 0)
-            found = entry.th32ProcessID;
-    CloseHandle(snapshot);
-    return found;
 }
 
 // Two processes named zelkor.exe, one with the marked window: "continue" on

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <string>
@@ -56,20 +55,9 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard would ask about it.
-        for (int i = 0; i < 200 && ClientRuns(); ++i)
+        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
             Pump(50);
         standIns_.reset();
-    }
-    static bool ClientRuns()
-    {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        PROCESSENTRY32W entry = {};
-        entry.dwSize = sizeof entry;
-        bool found = false;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-            found = lstrcmpiW(entry.szExeFile, L"zelkor.exe") == 0;
-        CloseHandle(snapshot);
-        return found;
     }
 
     HWND OpenMainPage()
