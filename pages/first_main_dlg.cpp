@@ -17,8 +17,8 @@
 #include "pages/quit_dlg.h"
 #include "pages/running_client_guard.h"
 #include "pages/second_main_dlg.h"
-#include "pages/third_main_dlg.h"
 #include "pages/start_report.h"
+#include "pages/third_main_dlg.h"
 #include "pages/window_setup.h"
 #include "pages/wizard_exit.h"
 #include "pages/wizard_lock.h"
@@ -270,7 +270,8 @@ void FirstMainDlg::QuickInstall()
     const std::string dir = CurrentInstallDir();
     const std::wstring wide = Cp936ToWide(dir);
     // The command line's directory checks come before anything is created.
-    const wchar_t* refused = DirectoryRefusalText(CheckInstallDir(dir, InstallDirContextFor(g_manifest)), kMainDirMissing);
+    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    const wchar_t* refused = DirectoryRefusalText(refusal, kMainDirMissing);
     if (!refused && (dir.empty() || !CreateParentDirectories(wide.c_str())))
         refused = kMainDirMissing;
     if (refused) {

@@ -203,7 +203,8 @@ const wchar_t* SecondMainDlg::DirectoryRefused(const std::wstring& typed, const 
 {
     if (!StartsWithDriveAndBackslash(dir))
         return kCustomDirMissing;
-    if (const wchar_t* refused = DirectoryRefusalText(CheckInstallDir(dir, InstallDirContextFor(g_manifest)), kCustomDirMissing))
+    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    if (const wchar_t* refused = DirectoryRefusalText(refusal, kCustomDirMissing))
         return refused;
     return CreateParentDirectories(typed.c_str()) && !dir.empty() ? nullptr : kCustomDirMissing;
 }

@@ -38,7 +38,8 @@ DWORD WINAPI StartReport::SendOnItsThread(LPVOID param)
 
 StartReport& TheStartReport()
 {
-    static StartReport* const report = new StartReport(kStartReportNeeds, SendUsageReport, g_manifest.StartInstallReport);
+    static StartReport* const report =
+        new StartReport(kStartReportNeeds, SendUsageReport, g_manifest.StartInstallReport);
     return *report;
 }
 
