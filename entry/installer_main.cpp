@@ -11,7 +11,6 @@
 #include "base/install_dir_checks.h"
 #include "base/step_trace.h"
 #include "engine/install_dir.h"
-#include "engine/launch.h"
 #include "engine/resource_check.h"
 #include "engine/usage_report.h"
 #include "entry/run_mode.h"
@@ -25,8 +24,6 @@
 namespace {
 
 constexpr int kExitCode = 2;
-
-constexpr char kClientFile[] = "zelkor.exe";
 
 // The current directory in code page 936; empty when it cannot be read or
 // holds a character the code page lacks (it would arrive as '?' and name
@@ -71,8 +68,8 @@ int RunSilent(const RunPlan& plan, const std::string& dir)
     m.RunAtStartup = false;
     StartInstallWorker(plan.allowShortcuts);
     WaitForInstallDone();
-    if (plan.launchClient && WorkerOutcome().MayUse(kClientFile))
-        LaunchClient(m, Cp936ToWide(kClientFile).c_str());
+    if (plan.launchClient)
+        LaunchClientWrittenByThisRun(m);
     return kExitCode;
 }
 

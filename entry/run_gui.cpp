@@ -4,12 +4,12 @@
 
 #include "engine/install_dir.h"
 #include "engine/resource_check.h"
-#include "engine/usage_report.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
 #include "skin/common_dlg.h"
 #include "pages/page_texts.h"
 #include "pages/resource_gate.h"
+#include "pages/start_report.h"
 #include "pages/wizard_flow.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 constexpr wchar_t kSingleInstanceMutex[] = L"OnlyOneSYL";
 
 // A second GUI instance is refused for as long as the first one lives; the
-// first keeps its mutex handle open until the process ends.
+// first keeps its mutex handle open until the process ends. A refused
+// instance is no start and sends no report.
 bool AnotherInstanceRuns()
 {
     ScopedHandle mutex(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
@@ -25,29 +26,6 @@ bool AnotherInstanceRuns()
         return true;
     mutex.release();  // held open until the process ends
     return false;
-}
-
-// Sent only once the carried resources have passed their check: a damaged
-// installer starts no program, the report tool included.
-DWORD WINAPI SendStartReport(LPVOID)
-{
-    if (pages::ResourceCheckPassed())
-        SendUsageReport(g_manifest.StartInstallReport);
-    return 0;
-}
-
-bool g_startReportSent = false;  // main thread only
-
-// The start report goes out once the main page is on screen, not before it:
-// copying and starting the report tool beside the page's first paint took
-// the processor and the system from it, and the page came up later. Not
-// waited for either: the tool's start and wait would hold the page back.
-void SendStartReportInBackground()
-{
-    g_startReportSent = true;
-    ScopedHandle report(CreateThread(nullptr, 0, SendStartReport, nullptr, 0, nullptr));
-    if (!report.valid())
-        SendStartReport(nullptr);
 }
 
 }  // namespace
@@ -60,8 +38,9 @@ int RunGui(LPWSTR, int showCommand)
         return 0;
     }
     pages::StartResourceCheck(GetModuleHandleW(nullptr), CarriedResources());
-    int exitCode = pages::RunWizard(showCommand, SendStartReportInBackground);
-    if (!g_startReportSent)
-        SendStartReport(nullptr);  // the page never came up: the start is reported all the same
+    int exitCode = pages::RunWizard(showCommand);
+    // The page never came up: the start is reported all the same, before the process ends.
+    pages::TheStartReport().Meet(pages::kPageAppeared);
+    pages::TheStartReport().Await(pages::kStartReportBoundMs);
     return exitCode;
 }

@@ -14,6 +14,7 @@
 #include "engine/delete_tree.h"
 #include "engine/directories.h"
 #include "engine/install_dir.h"
+#include "engine/launch.h"
 #include "engine/payload.h"
 #include "engine/uninstall_data.h"
 #include "engine/worker_paths.h"
@@ -32,6 +33,7 @@ namespace {
 // Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
 constexpr char kEncoderLibrary[] = "js.dll";
+constexpr char kClientFile[] = "zelkor.exe";
 // What every earlier release left in its folder. Without one of them the
 // folder is somebody else's, and the stale-file step has nothing of ours to clean.
 constexpr const wchar_t* kProductMarkers[] = {L"\\zelkor.exe", L"\\uninstall.dat", L"\\unins000.dat"};
@@ -275,4 +277,12 @@ void WaitForInstallDone()
 {
     while (!InstallDone.load(std::memory_order_acquire))
         Sleep(1000);
+}
+
+void LaunchClientWrittenByThisRun(const InstallManifest& m)
+{
+    if (WorkerOutcome().MayUse(kClientFile))
+        LaunchClient(m, Cp936ToWide(kClientFile).c_str());
+    else
+        TraceSkip("client: not written by this run, not started:", kClientFile);
 }

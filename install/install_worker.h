@@ -54,3 +54,9 @@ void StartInstallWorker(int allowShortcuts);
 
 // Polls InstallDone every 1000 ms (the first test before the first sleep).
 void WaitForInstallDone();
+
+// After InstallDone, on every route that starts the client (the silent
+// entry, the wizard's finish notice): zelkor.exe of the install directory,
+// unless this run could not write it. A file another program held keeps
+// content this install cannot vouch for, and is never run.
+void LaunchClientWrittenByThisRun(const InstallManifest& m);

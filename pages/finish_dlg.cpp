@@ -1,9 +1,10 @@
 #include "pages/finish_dlg.h"
 
-#include "engine/launch.h"
+#include "install/install_worker.h"
 #include "manifest/install_manifest.h"
 #include "pages/page_messages.h"
 #include "pages/window_setup.h"
+#include "pages/wizard_exit.h"
 #include "skin/dialog_look.h"
 #include "skin/fade.h"
 
@@ -63,7 +64,7 @@ LRESULT CFinishDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
         if (skin::FadeTick(window, TIMER_FADE_OUT_HIDE, skin::kNoticeFadeOut, pageFade_)) {
             ShowWindow(window, SW_HIDE);
             if (g_manifest.LaunchAfterInstall)
-                LaunchClient(g_manifest, L"zelkor.exe");
+                LaunchClientWrittenByThisRun(g_manifest);
             EndWizardProcess();
         }
     }

@@ -9,19 +9,21 @@
 #include "base/scoped_handle.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
-#include "engine/usage_report.h"
 #include "manifest/install_dir_context.h"
 #include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
+#include "pages/path_rules.h"
 #include "pages/progress_listeners.h"
 #include "pages/quit_dlg.h"
 #include "pages/resource_gate.h"
 #include "pages/running_client_guard.h"
 #include "pages/second_main_dlg.h"
+#include "pages/start_report.h"
 #include "pages/third_main_dlg.h"
 #include "pages/window_setup.h"
+#include "pages/wizard_exit.h"
 #include "pages/wizard_lock.h"
 #include "skin/check_button.h"
 #include "skin/fade.h"
@@ -88,10 +90,7 @@ DWORD WINAPI CustomPageThread(LPVOID mainPage)
 
 }  // namespace
 
-FirstMainDlg::FirstMainDlg(FirstAppearance onFirstAppearance)
-    : Dialog(kTemplate), onFirstAppearance_(onFirstAppearance)
-{
-}
+FirstMainDlg::FirstMainDlg() : Dialog(kTemplate) {}
 
 std::vector<WORD> MainPageImages()
 {
@@ -102,12 +101,12 @@ std::vector<WORD> MainPageImages()
     return ids;
 }
 
+// The start report waits for this, not for the page's creation: copying and
+// starting the report tool beside the page's first paint took the processor
+// and the system from it, and the page came up later.
 void FirstMainDlg::Appeared()
 {
-    if (FirstAppearance run = onFirstAppearance_) {
-        onFirstAppearance_ = nullptr;
-        run();
-    }
+    TheStartReport().Meet(kPageAppeared);
 }
 
 bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -124,6 +123,7 @@ bool FirstMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam
         {WM_PROGRESS_LISTEN, &FirstMainDlg::OnListen},
         {WM_PROGRESS_UNLISTEN, &FirstMainDlg::OnUnlisten},
         {WM_RESOURCE_CHECK_ENDED, &FirstMainDlg::OnResourceCheckEnded},
+        {WM_NULL, &FirstMainDlg::OnWake},
     };
     return winfx::RouteMessage(*this, kMessages, message, wParam, lParam, result) ||
            ProcessBackgroundMessage(window, message, wParam, lParam, result);
@@ -242,6 +242,12 @@ LRESULT FirstMainDlg::OnNothing(UINT, WPARAM, LPARAM, bool&)
     return 0;
 }
 
+LRESULT FirstMainDlg::OnWake(UINT, WPARAM, LPARAM, bool&)
+{
+    EndWizardIfAsked();
+    return 0;
+}
+
 LRESULT FirstMainDlg::OnListen(UINT, WPARAM wParam, LPARAM, bool&)
 {
     AddProgressListener(static_cast<uint32_t>(wParam));
@@ -290,16 +296,19 @@ void FirstMainDlg::QuickInstall()
     const std::string dir = CurrentInstallDir();
     const std::wstring wide = Cp936ToWide(dir);
     // The command line's directory checks come before anything is created.
-    const bool safe = CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None;
-    if (dir.empty() || !safe || !CreateParentDirectories(wide.c_str())) {
-        skin::ShowMessage(kMainDirMissing);
+    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    const wchar_t* refused = DirectoryRefusalText(refusal, kMainDirMissing);
+    if (!refused && (dir.empty() || !CreateParentDirectories(wide.c_str())))
+        refused = kMainDirMissing;
+    if (refused) {
+        skin::ShowMessage(refused);
         return;
     }
     if (FreeMegabytes(wide.c_str()) < kRequiredMegabytes) {
         skin::ShowMessage(kMainNoSpace);
         return;
     }
-    SendUsageReport(g_manifest.QuickInstallReport);
+    SendLaterReport(g_manifest.QuickInstallReport);
     SetRunAtStartup(false);
     skin::StartFade(Handle(), TIMER_FADE_OUT_HIDE, kFastFadeMs, pageFade_);
     ThirdMainDlg progress;

@@ -20,7 +20,7 @@ class FirstMainDlg : public winfx::Dialog,
                      public winfx::MessageFilter,
                      public winfx::IdleHandler {
 public:
-    explicit FirstMainDlg(FirstAppearance onFirstAppearance);
+    FirstMainDlg();
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -42,12 +42,14 @@ private:
     LRESULT OnClose(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnNothing(UINT, WPARAM, LPARAM, bool&);
+    LRESULT OnWake(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnListen(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnUnlisten(UINT, WPARAM, LPARAM, bool&);
     LRESULT OnResourceCheckEnded(UINT, WPARAM, LPARAM, bool&);
 
     bool ResourcesIntact();
 
+    // Met once the page is visible or something else reached the user first.
     void Appeared();
     bool AgreementAccepted() const;
     void ComputeDisplayPath();
@@ -57,7 +59,6 @@ private:
     Slot savedInstallDir_ = {};
     DisplayPath displayPath_ = {};
     int pageFade_ = 0;
-    FirstAppearance onFirstAppearance_;
 };
 
 }  // namespace pages

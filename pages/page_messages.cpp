@@ -1,7 +1,6 @@
 #include "pages/page_messages.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 LPARAM PackReturnPosition(int left, int top)
 {
@@ -13,10 +12,4 @@ POINT UnpackReturnPosition(LPARAM position)
 {
     uint32_t packed = static_cast<uint32_t>(position);
     return {static_cast<int16_t>(packed >> 16), static_cast<int16_t>(packed & 0xFFFF)};
-}
-
-// Process-exit handlers run (exit, not ExitProcess), so nothing buffered is lost.
-void EndWizardProcess()
-{
-    std::exit(0);
 }

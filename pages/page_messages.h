@@ -28,6 +28,3 @@ constexpr int kProgressAbandoned = -100;
 // in the low 16 bits, each as a signed 16-bit value.
 LPARAM PackReturnPosition(int left, int top);
 POINT UnpackReturnPosition(LPARAM position);
-
-// Every wizard ending: an orderly end of the process with exit code 0.
-[[noreturn]] void EndWizardProcess();

@@ -14,6 +14,9 @@ constexpr wchar_t kMainDirMissing[] = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u57
 // 安装路径不存在\n请重新设置安装路径 (custom page)
 constexpr wchar_t kCustomDirMissing[] =
     L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u91cd\u65b0\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+// 该文件夹不能作为安装路径\n请选择其他安装路径 (both pages: a drive root, a system or profile folder)
+constexpr wchar_t kFolderRefused[] = L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
+                                      L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84";
 // 磁盘空间不够\n请选择其它安装路径\n确保磁盘有20M的空间 (main page; the threshold is 22 MB)
 constexpr wchar_t kMainNoSpace[] = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
                                    L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";

@@ -4,6 +4,7 @@
 
 #include "base/cp936.h"
 #include "base/slot.h"
+#include "pages/page_texts.h"
 
 namespace {
 
@@ -64,4 +65,25 @@ std::optional<std::string> PickedInstallDir(const std::string& folder, const cha
     if (dir.size() > kMaxSlotText)
         return std::nullopt;
     return dir;
+}
+
+const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pathMissing)
+{
+    switch (refusal) {
+    case InstallDirRefusal::None:
+        return nullptr;
+    case InstallDirRefusal::DriveRoot:
+    case InstallDirRefusal::ShareRoot:
+    case InstallDirRefusal::SystemFolder:
+    case InstallDirRefusal::DotComponent:
+    case InstallDirRefusal::NoRoomForEntries:
+        return pages::kFolderRefused;
+    case InstallDirRefusal::Quote:
+    case InstallDirRefusal::TooLong:
+    case InstallDirRefusal::Empty:
+    case InstallDirRefusal::VanishedComponent:
+    case InstallDirRefusal::NotAbsolute:
+        break;
+    }
+    return pathMissing;
 }

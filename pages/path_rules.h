@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/install_dir_checks.h"
+
 // One of / : * ? " < > | as a character at the fourth character or later.
 // The second byte of a double-byte character never counts; the first three
 // characters (drive, colon, first backslash) are not examined.
@@ -20,6 +22,14 @@ void TrimTrailingBackslashForEnter(std::string& dir);
 
 // Both routes ask for a drive letter, a colon and a backslash first.
 bool StartsWithDriveAndBackslash(const std::string& dir);
+
+// The message for a directory the shared check refuses; null when it
+// refuses nothing. A folder that exists but must not be used (a drive or
+// share root, a system or profile folder, one that leaves no room for the
+// install's names) says so; what the pages refused before the check existed
+// (empty, not absolute, a quote, too long for the slot, a name Windows cannot
+// create) keeps the page's own text, pathMissing.
+const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pathMissing);
 
 // A folder picked in the picker, a backslash unless it ends with one, and the
 // subfolder name ("zelkor" when empty). Nothing when the result would not fit

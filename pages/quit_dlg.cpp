@@ -1,8 +1,8 @@
 #include "pages/quit_dlg.h"
 
-#include "engine/usage_report.h"
 #include "manifest/install_manifest.h"
 #include "pages/page_fades.h"
+#include "pages/start_report.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
 
@@ -71,7 +71,7 @@ LRESULT CQuitDlg::OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, bool&)
     if (lParam == 1) {
         EndDialog(IDOK);
     } else if (lParam == 2) {
-        SendUsageReport(g_manifest.CancelInstallReport);
+        SendLaterReport(g_manifest.CancelInstallReport);
         EndDialog(IDCANCEL);
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "pages/resource_gate.h"
 
+#include "base/scoped_handle.h"
 #include "base/scoped_lock.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
+#include "pages/start_report.h"
 #include "skin/common_dlg.h"
 
 namespace pages {
@@ -30,6 +32,8 @@ void PostEnd(HWND window)
 DWORD WINAPI CheckThread(LPVOID)
 {
     g_gate.passed = CarriedResourcesIntact(g_gate.module, g_gate.table);
+    if (g_gate.passed)
+        TheStartReport().Meet(kResourcesIntact);
     SetEvent(g_gate.ended);
     HWND listener;
     {
@@ -48,15 +52,16 @@ void StartResourceCheck(HMODULE module, ResourceTable table)
     g_gate.module = module;
     g_gate.table = table;
     g_gate.ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE thread = g_gate.ended ? CreateThread(nullptr, 0, CheckThread, nullptr, CREATE_SUSPENDED, nullptr) : nullptr;
-    if (!thread) {
+    // Waited for through `ended`, not through the thread.
+    ScopedHandle thread(g_gate.ended ? CreateThread(nullptr, 0, CheckThread, nullptr, CREATE_SUSPENDED, nullptr)
+                                     : nullptr);
+    if (!thread.valid()) {
         CheckThread(nullptr);  // no thread to be had: checked here, before the page
         return;
     }
     // Below normal, so the main page's first paint keeps the processor it needs.
-    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
-    ResumeThread(thread);
-    CloseHandle(thread);  // waited for through `ended`
+    SetThreadPriority(thread.get(), THREAD_PRIORITY_BELOW_NORMAL);
+    ResumeThread(thread.get());
 }
 
 bool ResourceCheckPassed()
@@ -84,6 +89,7 @@ void EndDamagedRun()
     if (shown)
         return;  // the message is up already; its end ends the process
     shown = true;
+    TheStartReport().Withdraw();  // no report of a damaged installer, and no wait for one
     skin::ShowMessage(kInstallerDamaged);
     EndWizardProcess();
 }

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "base/scoped_handle.h"
-#include "engine/usage_report.h"
 #include "manifest/install_manifest.h"
 #include "skin/common_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
+#include "pages/start_report.h"
 #include "system/running_client.h"
 
 namespace pages {
@@ -48,7 +48,7 @@ bool RunningClientGuardClosing(HWND client)
             AskToClose(inner);
         return false;
     }
-    SendUsageReport(g_manifest.CancelInstallReport);
+    SendLaterReport(g_manifest.CancelInstallReport);
     BroadcastProgress(kProgressAbandoned);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "pages/running_client_guard.h"
 #include "pages/third_main_dlg.h"
 #include "pages/window_setup.h"
+#include "pages/wizard_exit.h"
 #include "pages/wizard_lock.h"
 #include "skin/check_button.h"
 #include "skin/fade.h"
@@ -198,10 +199,14 @@ bool SecondMainDlg::OverwriteAccepted(const std::wstring& typed)
 
 // The checks of the command line come before anything is created: a drive
 // root or a system folder would let the stale-file step loose on them.
-bool SecondMainDlg::DirectoryCreatable(const std::wstring& typed, const std::string& dir)
+const wchar_t* SecondMainDlg::DirectoryRefused(const std::wstring& typed, const std::string& dir)
 {
-    return StartsWithDriveAndBackslash(dir) && CheckInstallDir(dir, InstallDirContextFor(g_manifest)) == InstallDirRefusal::None &&
-           CreateParentDirectories(typed.c_str()) && !dir.empty();
+    if (!StartsWithDriveAndBackslash(dir))
+        return kCustomDirMissing;
+    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    if (const wchar_t* refused = DirectoryRefusalText(refusal, kCustomDirMissing))
+        return refused;
+    return CreateParentDirectories(typed.c_str()) && !dir.empty() ? nullptr : kCustomDirMissing;
 }
 
 bool SecondMainDlg::Checked(const wchar_t* windowName) const
@@ -231,8 +236,8 @@ void SecondMainDlg::InstallByButton()
         skin::ShowMessage(kButtonIllegalCharacters);
         return;
     }
-    if (!DirectoryCreatable(typed, dir)) {
-        skin::ShowMessage(kCustomDirMissing);
+    if (const wchar_t* refused = DirectoryRefused(typed, dir)) {
+        skin::ShowMessage(refused);
         return;
     }
     if (FreeMegabytes(typed.c_str()) < kRequiredMegabytes) {
@@ -249,8 +254,8 @@ void SecondMainDlg::InstallByEnter()
     std::string dir;
     if (!BeginAttempt(TrimTrailingBackslashForEnter, typed, dir))
         return;
-    if (!DirectoryCreatable(typed, dir)) {
-        skin::ShowMessage(kCustomDirMissing);
+    if (const wchar_t* refused = DirectoryRefused(typed, dir)) {
+        skin::ShowMessage(refused);
         return;
     }
     if (IllegalPathCharacters(dir)) {

@@ -50,7 +50,8 @@ private:
     bool ReadPathBox(std::wstring& typed, std::string& dir);
     // The existing-folder question; false when answered "quit".
     bool OverwriteAccepted(const std::wstring& typed);
-    bool DirectoryCreatable(const std::wstring& typed, const std::string& dir);
+    // The message for a directory that is refused or cannot be created; null when it can be used.
+    const wchar_t* DirectoryRefused(const std::wstring& typed, const std::string& dir);
     bool Checked(const wchar_t* windowName) const;
     void Accept();
     void ShowInstallDirInBox();

@@ -10,14 +10,9 @@ namespace pages {
 // The installer's main window carries this marker for other programs.
 constexpr wchar_t kMainWindowMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
 
-// Work that must not hold back the main page's first appearance. Run once:
-// when the page's fade-in first makes it visible, or earlier when something
-// else reaches the user first (the running-client question, a command).
-using FirstAppearance = void (*)();
-
 // 0 when the main page could not be created, otherwise the loop's exit code
 // (every wizard ending ends the process before the loop returns).
-int RunWizard(int showCommand, FirstAppearance onFirstAppearance);
+int RunWizard(int showCommand);
 
 // The skin images of the main page, to decode ahead of it.
 std::vector<WORD> MainPageImages();

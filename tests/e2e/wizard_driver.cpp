@@ -1,5 +1,7 @@
 #include "wizard_driver.h"
 
+#include <tlhelp32.h>
+
 #include <functional>
 
 #include "support/installer_run.h"
@@ -207,6 +209,21 @@ bool WaitOpaque(HWND window, DWORD timeoutMs)
         Pump(20);
     }
     return true;
+}
+
+DWORD FirstProcessNamed(const wchar_t* fileName)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        if (lstrcmpW(entry.szExeFile, fileName) == 0)
+            found = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return found;
 }
 
 void Pump(DWORD ms)

@@ -71,6 +71,9 @@ bool WaitGone(HWND window, DWORD timeoutMs = 5000);
 bool WaitOpaque(HWND window, DWORD timeoutMs = 10000);
 BYTE LayeredAlpha(HWND window);
 
+// The id of the first process of that file name (exactly) the system lists; 0 when none runs.
+DWORD FirstProcessNamed(const wchar_t* fileName);
+
 // Dispatches this thread's messages for the time.
 void Pump(DWORD ms);
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "installed_system.h"
 #include "page_pixels.h"
 #include "skin/image_ids.h"
+#include "skin/skin_text.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pointer.h"
@@ -43,6 +43,11 @@ const std::wstring kNoSpaceEnter = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf
 const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
 const std::wstring kClientRunning = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
                                     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
+const std::wstring kFolderRefused = L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
+                                    L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84";
+const std::wstring kDirMissingMain = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
+const std::wstring kAgreement = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
+                                L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
 const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
 constexpr wchar_t kClientMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
@@ -54,20 +59,6 @@ BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
         return TRUE;
     search->second = window;
     return FALSE;
-}
-
-bool ClientProcessRuns()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        found = lstrcmpiW(entry.szExeFile, L"zelkor.exe") == 0;
-    CloseHandle(snapshot);
-    return found;
 }
 
 // The Run value a log-on start would need.
@@ -140,7 +131,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard must not meet it.
-        for (int i = 0; i < 200 && ClientProcessRuns(); ++i)
+        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
             Pump(50);
         standIns_.reset();
         RemoveTree(scratch_);
@@ -341,13 +332,20 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
         {L"unrepresentable, button", false, L"\\b3\\x\u0e01y\\z", kIllegalButton, false},
         // ... the Enter key creates the typed folders first
         {L"unrepresentable, Enter", true, L"\\e3\\x\u0e01y\\z", kIllegalEnter, true},
-        // a drive root: refused by both routes, nothing installed into it
+        // a drive root: the button drops its backslash, so it is no path at all;
+        // the Enter key keeps it, and the folder cannot be used
         {L"root, button", false, L"C:\\", kDirMissingCustom, false, true},
-        {L"root, Enter", true, L"C:\\", kDirMissingCustom, false, true},
+        {L"root, Enter", true, L"C:\\", kFolderRefused, false, true},
         {L"no drive, button", false, L"relative\\dir", kDirMissingCustom, false},
-        {L"system folder, Enter", true, L"C:\\windows", kDirMissingCustom, false, true},
+        {L"system folder, Enter", true, L"C:\\windows", kFolderRefused, false, true},
+        {L"profile folder, button", false, L"C:\\users\\Public", kFolderRefused, false, true},
+        // a file where a folder is expected: it cannot be created
+        {L"a file's place, button", false, L"\\file\\sub", kDirMissingCustom, false},
     };
+    ASSERT_TRUE(CreateDirectoryW(base.c_str(), nullptr));
+    WriteFileBytes(base + L"\\file", "a file, not a folder");
     int shots = 0;
+    int refusedShot = 0;
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool whole = c.below.front() != L'\\';
@@ -367,6 +365,11 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
             ScreenPixels shot = Shoot(dialog, L"wizard_message_one_button.png");
             ExpectButtonShowsFrame0(shot, skin::kMessageOkButton, {114, 100, 186, 126});
             EXPECT_GT(InkIn(shot, {30, 25, 270, 90}, 0x0D960D, 60), 60);  // three lines
+        }
+        if (c.message == kFolderRefused && !refusedShot++) {
+            ScreenPixels shot = Shoot(dialog, L"wizard_message_folder_refused.png");
+            EXPECT_GT(InkIn(shot, {30, 25, 270, 60}, 0x0D960D, 60), 40);  // two lines
+            EXPECT_EQ(InkIn(shot, {30, 72, 270, 90}, 0x0D960D, 60), 0) << "no third line";
         }
         Click(dialog, 1);
         WaitGone(dialog);
@@ -819,6 +822,251 @@ TEST_F(WizardTest, CustomPageAndBackByRealMouseClicks)
     EXPECT_FALSE(IsWindow(custom));
     EXPECT_TRUE(WaitOpaque(main));
     EXPECT_TRUE(IsWindowVisible(main));
+}
+
+// The start report and the later reports of one run, in the order their tools recorded them.
+std::vector<std::wstring> RunReports(const StandInLog& log)
+{
+    return ReportOrder(log, {L"startinstall", L"cancelinstall", L"quickinstall"});
+}
+
+// The quickest ends a run can take: a refused second instance (no start, so
+// no report of its own) and the quit question answered "quit" the moment it
+// shows. The start report goes out in the background; every time it is still
+// there, and first.
+TEST_F(WizardTest, TheQuickestExitsLeaveTheStartReportFirst)
+{
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        standIns_.reset();
+        standIns_ = std::make_unique<StandInLog>(scratch_ + L"-quickest.log");
+        wizard_ = std::make_unique<Wizard>();
+        ASSERT_TRUE(wizard_->Started());
+        HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
+        ASSERT_NE(main, nullptr);
+        {
+            Wizard second;
+            ASSERT_TRUE(second.Started());
+            EXPECT_EQ(AnswerMessage(second.Id(), 1), kAlreadyRunning);
+            EXPECT_EQ(second.WaitForExit(20000), 2);
+        }
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        HWND quit = WaitForQuitDialog();
+        ASSERT_NE(quit, nullptr);
+        Click(quit, 2);
+        EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+        EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
+    }
+}
+
+// A window of the process other than the message dialog: the main page while
+// it is still being created (not yet marked), under the running-client question.
+HWND UnmarkedWindowOf(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            wchar_t cls[16] = L"";
+            GetClassNameW(w, cls, 16);
+            if (owner != s->processId || GetPropW(w, kMessageMarker) == w || lstrcmpW(cls, L"#32770") != 0)
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(WizardTest, DecliningTheRunningClientAtStartEndsWithNothingInstalled)
+{
+    ProgressListener listener;
+    Client client;
+    ASSERT_TRUE(client.Ready());
+    wizard_ = std::make_unique<Wizard>();
+    ASSERT_TRUE(wizard_->Started());
+    ASSERT_NE(WaitForMarked(wizard_->Id(), kMessageMarker), nullptr);
+    HWND main = UnmarkedWindowOf(wizard_->Id());
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 2), kClientRunning);
+    EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+    Pump(200);
+    EXPECT_EQ(listener.Values(), std::vector<int>{-100});
+    EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
+    EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName))) << "nothing registered";
+    EXPECT_TRUE(standIns_->RecordsOf(L"Tallyfen.exe").empty()) << "no install command ran";
+    EXPECT_EQ(client.WaitForEnd(0), -1) << "a declined question leaves the client running";
+}
+
+// A file where the folder is expected (here an earlier install's place):
+// quick install cannot make the path, says so and keeps the page.
+TEST_F(WizardTest, QuickInstallWhereAFileIsInTheWaySaysThePathCannotBeMade)
+{
+    const std::wstring file = scratch_ + L"\\a file";
+    WriteFileBytes(file, "not a folder");
+    SetMachineString(UninstallKey(kProductName), L"InstallLocation", file + L"\\zelkor_qmbt");
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kDirMissingMain);
+    EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 500));
+    EXPECT_EQ(LayeredAlpha(main), 255) << "the page stays";
+    EXPECT_EQ(ReadFileOrEmpty(file), "not a folder");
+    EXPECT_EQ(ReportsOf(*standIns_, L"quickinstall"), 0u);
+    DeleteMachineTree(UninstallKey(kProductName));
+}
+
+TEST_F(WizardTest, AgreementUntickedStopsCustomInstallUntilTickedAgain)
+{
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    PostMessageW(GetDlgItem(main, 2004), WM_LBUTTONUP, 0, 0);  // the box toggles on its own release
+    Pump(300);
+    Click(main, kCustomInstallButton);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kAgreement);
+    EXPECT_EQ(WaitForWindowWithChild(wizard_->Id(), kPathBox, 800), nullptr) << "no custom page";
+    EXPECT_EQ(LayeredAlpha(main), 255);
+
+    PostMessageW(GetDlgItem(main, 2004), WM_LBUTTONUP, 0, 0);
+    Pump(300);
+    EXPECT_NE(OpenCustomPage(main), nullptr) << "ticked again, custom install opens its page";
+}
+
+// Two processes named zelkor.exe, one with the marked window: "continue" on
+// the custom page ends the first the system lists, whichever has the window.
+TEST_F(WizardTest, TheCustomPageEndsTheFirstOfSeveralClientProcesses)
+{
+    HWND main = nullptr;
+    HWND custom = OpenMainAndCustomPages(main);
+    ASSERT_NE(custom, nullptr);
+    SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the question: nothing installed
+    Client unmarked(false);
+    ASSERT_TRUE(unmarked.Idle());
+    Client marked;
+    ASSERT_TRUE(marked.Ready());
+    const DWORD first = FirstProcessNamed(L"zelkor.exe");
+    ASSERT_TRUE(first == unmarked.Id() || first == marked.Id());
+    Client& ended = first == unmarked.Id() ? unmarked : marked;
+    Client& left = first == unmarked.Id() ? marked : unmarked;
+
+    Click(custom, 2008);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kClientRunning);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kIllegalButton);
+    EXPECT_EQ(ended.WaitForEnd(10000), 0) << "the first listed is ended";
+    EXPECT_EQ(left.WaitForEnd(500), -1) << "the other still runs";
+}
+
+// A copy of the installer whose main page template asks for a window class
+// nobody registered: the page cannot be created.
+bool CopyWithUncreatableMainPage(const std::wstring& copy)
+{
+    if (!CopyFileW(InstallerPath().c_str(), copy.c_str(), FALSE))
+        return false;
+    std::vector<WORD> languages;
+    if (HMODULE image = LoadLibraryExW(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        EnumResourceLanguagesW(
+            image, RT_DIALOG, MAKEINTRESOURCEW(129),
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD found, LONG_PTR param) -> BOOL {
+                reinterpret_cast<std::vector<WORD>*>(param)->push_back(found);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&languages));
+        FreeLibrary(image);
+    }
+    // DLGTEMPLATE: style (2 words), extended style (2), no items, x, y, cx, cy,
+    // no menu, the class by name, no title.
+    std::vector<WORD> dialog = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 100, 100, 0};
+    for (const wchar_t* c = L"ZkNoSuchClass"; *c; ++c)
+        dialog.push_back(*c);
+    dialog.insert(dialog.end(), {0, 0});
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    if (!update)
+        return false;
+    for (WORD language : languages)
+        UpdateResourceW(update, RT_DIALOG, MAKEINTRESOURCEW(129), language, dialog.data(),
+                        static_cast<DWORD>(dialog.size() * sizeof(WORD)));
+    return !languages.empty() && EndUpdateResourceW(update, FALSE);
+}
+
+// The size of a dialog template of the image; 0 when it has none.
+DWORD DialogTemplateSize(const std::wstring& image, WORD id)
+{
+    HMODULE module = LoadLibraryExW(image.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG) : nullptr;
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    if (module)
+        FreeLibrary(module);
+    return size;
+}
+
+// The main page cannot be created: the run ends with the entry's exit code 2
+// and no message (one would wait for an answer that never comes), having
+// reported its start all the same.
+TEST_F(WizardTest, AMainPageThatCannotBeCreatedEndsWithExitCode2AndNoMessage)
+{
+    const std::wstring copy = scratch_ + L"\\no-main-page.exe";
+    ASSERT_TRUE(CopyWithUncreatableMainPage(copy));
+    ASSERT_EQ(DialogTemplateSize(copy, 129), 2 * (10 + 13 + 2)) << "the template was replaced";
+    ASSERT_EQ(DialogTemplateSize(copy, 132), DialogTemplateSize(InstallerPath(), 132)) << "the message dialog's is as it was";
+    EXPECT_EQ(RunProcess(copy, L"\"" + copy + L"\"", 30000), 2);
+    EXPECT_EQ(RunReports(*standIns_), std::vector<std::wstring>{L"startinstall"});
+}
+
+// The custom-install button sits 9 pixels right of the path's right edge; a
+// path wider than 300 pixels is shortened, "\...\" in place of the folders
+// before the last.
+TEST_F(WizardTest, TheCustomInstallButtonFollowsTheShownPath)
+{
+    const std::wstring longDir = L"C:\\" + std::wstring(40, L'w') + L"\\second folder\\zelkor_qmbt";
+    struct {
+        const wchar_t* name;
+        std::wstring location;  // an earlier install's, or empty: the default
+        std::wstring shown;     // empty: the default as the custom page shows it
+    } cases[] = {
+        {L"the default", L"", L""},
+        {L"a long path, shortened", longDir, L"C:\\...\\zelkor_qmbt"},
+    };
+    skin::SkinFont font(12);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.Get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteMachineTree(UninstallKey(kProductName));
+        if (!c.location.empty())
+            SetMachineString(UninstallKey(kProductName), L"InstallLocation", c.location);
+        HWND main = OpenMainPage();
+        ASSERT_NE(main, nullptr);
+        std::wstring shown = c.shown;
+        if (shown.empty()) {
+            HWND custom = OpenCustomPage(main);
+            ASSERT_NE(custom, nullptr);
+            shown = ChildText(custom, kPathBox);
+        }
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        ASSERT_LE(size.cx, 300);
+        const RECT button = ControlRect(main, 2003);
+        EXPECT_EQ(button.left, 244 + size.cx / 2) << "cx " << size.cx;
+        EXPECT_EQ(button.top, 280);
+        EXPECT_EQ(button.right - button.left, 73);
+        if (!c.shown.empty()) {
+            // The text drawn is the shortened one: its ink ends where that text ends.
+            ScreenPixels shot = Shoot(main, L"wizard_main_long_path.png");
+            EXPECT_GT(InkIn(shot, {button.left - 20, 284, button.left - 9, 300}, 0x7A7A7A, 40), 3);
+            EXPECT_EQ(InkIn(shot, {button.left - 8, 284, button.left, 300}, 0x7A7A7A, 40), 0);
+            EXPECT_EQ(InkIn(shot, {20, 284, 234 - size.cx / 2 - 2, 300}, 0x7A7A7A, 40), 0);
+        }
+        wizard_.reset();
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteMachineTree(UninstallKey(kProductName));
 }
 
 }  // namespace

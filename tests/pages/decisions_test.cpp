@@ -1,6 +1,11 @@
 // The wizard's decisions over plain texts and numbers.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +14,9 @@
 #include "pages/path_rules.h"
 #include "pages/progress_listeners.h"
 #include "pages/progress_pacing.h"
+#include "pages/page_texts.h"
+#include "pages/start_report.h"
+#include "pages/wizard_exit.h"
 
 namespace {
 
@@ -295,5 +303,107 @@ INSTANTIATE_TEST_SUITE_P(Holds, ProgressFinish,
                                          FinishCase{284, 304, 304},  // done as the hold would start
                                          FinishCase{285, 301, 300}, FinishCase{286, 310, 308},
                                          FinishCase{287, 307, 304}, FinishCase{400, 424, 308}));
+
+struct RefusalTextCase {
+    InstallDirRefusal refusal;
+    const wchar_t* text;  // null: nothing refused
+};
+
+// A folder that exists but must not be used says so; what the pages refused
+// before the shared check keeps the page's own text.
+TEST(DirectoryRefusalText, SaysTheFolderCannotBeUsedOnlyWhereThatIsTrue)
+{
+    const wchar_t* const missing = L"the page's own text";
+    const RefusalTextCase cases[] = {
+        {InstallDirRefusal::None, nullptr},
+        {InstallDirRefusal::DriveRoot, pages::kFolderRefused},
+        {InstallDirRefusal::ShareRoot, pages::kFolderRefused},
+        {InstallDirRefusal::SystemFolder, pages::kFolderRefused},
+        {InstallDirRefusal::DotComponent, pages::kFolderRefused},
+        {InstallDirRefusal::NoRoomForEntries, pages::kFolderRefused},
+        {InstallDirRefusal::Quote, missing},
+        {InstallDirRefusal::TooLong, missing},
+        {InstallDirRefusal::Empty, missing},
+        {InstallDirRefusal::VanishedComponent, missing},
+        {InstallDirRefusal::NotAbsolute, missing},
+    };
+    auto text = [](const wchar_t* t) { return t ? std::wstring(t) : std::wstring(L"(none)"); };
+    for (const RefusalTextCase& c : cases)
+        EXPECT_EQ(text(DirectoryRefusalText(c.refusal, missing)), text(c.text)) << InstallDirRefusalName(c.refusal);
+    EXPECT_EQ(std::wstring(pages::kFolderRefused),
+              L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
+              L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84");  // 该文件夹不能作为安装路径\n请选择其他安装路径
+}
+
+// The start report's sender for the tests: counts, and takes a moment as the tool does.
+LONG g_reportsSent = 0;
+void CountingSend(const char*)
+{
+    Sleep(50);
+    InterlockedIncrement(&g_reportsSent);
+}
+
+TEST(StartReport, LeavesOnceWhenEveryConditionIsMetAndIsAwaitedUntilItHasGone)
+{
+    constexpr unsigned kGate = 1u << 1;  // a further condition, as a check run beside the page would add
+    g_reportsSent = 0;
+    pages::StartReport report(pages::kPageAppeared | kGate, CountingSend, "start");
+    report.Meet(pages::kPageAppeared);
+    report.Meet(pages::kPageAppeared);
+    EXPECT_FALSE(report.Await(200)) << "the gate is not met yet";
+    EXPECT_EQ(g_reportsSent, 0);
+
+    report.Meet(kGate);
+    EXPECT_TRUE(report.Await(5000));
+    EXPECT_EQ(g_reportsSent, 1) << "awaited until the sender returned, not only until it began";
+    report.Meet(pages::kPageAppeared | kGate);
+    EXPECT_TRUE(report.Await(0));
+    Sleep(100);
+    EXPECT_EQ(g_reportsSent, 1) << "sent once";
+}
+
+DWORD g_mainThreadId = 0;
+
+void SayWhichThreadEnded()
+{
+    std::fprintf(stderr, GetCurrentThreadId() == g_mainThreadId ? "ended on the main thread\n" : "ended on another thread\n");
+}
+
+// Stands in for the main page: woken, it ends the run when asked to.
+LRESULT CALLBACK MainPageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NULL)
+        pages::EndWizardIfAsked();
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The main thread runs its page's messages; another thread (the custom
+// page's) ends the wizard. Process-exit handlers tear down what every thread
+// shares: they run on the main thread, with the exit code of every wizard end.
+[[noreturn]] void EndFromAnotherThreadWhileTheMainThreadRuns()
+{
+    g_mainThreadId = GetCurrentThreadId();
+    WNDCLASSW cls = {};
+    cls.lpfnWndProc = MainPageProcedure;
+    cls.lpszClassName = L"ZkMainPageStandIn";
+    RegisterClassW(&cls);
+    HWND page = CreateWindowExW(0, cls.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    pages::SetWizardMainThread(page);
+    std::atexit(SayWhichThreadEnded);
+    HANDLE other = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { pages::EndWizardProcess(); }, nullptr, 0, nullptr);
+    CloseHandle(other);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    std::fprintf(stderr, "the main thread's loop ended\n");
+    std::_Exit(3);
+}
+
+TEST(WizardExitDeathTest, AnEndAskedForOnAnotherThreadHappensOnTheMainThread)
+{
+    // The start report of this test program never leaves: the end waits its bound first.
+    EXPECT_EXIT(EndFromAnotherThreadWhileTheMainThreadRuns(), testing::ExitedWithCode(0), "ended on the main thread");
+}
 
 }  // namespace

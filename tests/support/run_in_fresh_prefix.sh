@@ -5,9 +5,11 @@
 # adds links Wine cannot make from inside: C:\zkfixture\linked\data leads to
 # C:\zkfixture\outside, and C:\zkfixture\start-menu\<the program group's name>
 # to C:\zkfixture\group-elsewhere.
-#   run_in_fresh_prefix.sh [--display STATE_DIR] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
+#   run_in_fresh_prefix.sh [--display STATE_DIR] [--small-drive] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
 # With --display the prefix's windows go to the X display the xvfb fixture
 # started (its STATE_DIR), for programs that have to be driven windowed.
+# With --small-drive the prefix gets X:, an empty drive of exactly 22 MiB (a
+# tmpfs of its own, mounted for the run and unmounted after it; needs root).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode=
@@ -16,6 +18,11 @@ if [ "$1" = --display ]; then
     export DISPLAY
     mode=--display
     shift 2
+fi
+small=
+if [ "$1" = --small-drive ]; then
+    small=1
+    shift
 fi
 template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
@@ -26,4 +33,17 @@ mkdir -p "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked"
 ln -s "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked/data"
 mkdir -p "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu"
 ln -s "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu/Zelkor_Dravik网吧Halvo专版"
-exec sh "$here/sealed_prefix.sh" run "$prefix" "$@"
+drive="$prefix-drives/x"
+if mountpoint -q "$drive"; then umount "$drive"; fi
+if [ -n "$small" ]; then
+    mkdir -p "$drive"
+    mount -t tmpfs -o size=22m tmpfs "$drive"
+    ln -s "$drive" "$prefix/dosdevices/x:"
+fi
+status=0
+sh "$here/sealed_prefix.sh" run "$prefix" "$@" || status=$?
+if [ -n "$small" ]; then
+    rm -f "$prefix/dosdevices/x:"
+    umount "$drive" || status=1
+fi
+exit $status

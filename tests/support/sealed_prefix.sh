@@ -34,11 +34,24 @@ seal() {
 }
 
 # Wine adds the serial and parallel ports back at each start; they lead to
-# devices, not to the host's folders. Any drive but C:, or a Y: that leads
-# anywhere but this prefix's own drive_c, breaks the seal.
+# devices, not to the host's folders. Any drive but C: and Y: breaks the seal,
+# and so does a Y: that leads anywhere but this prefix's own drive_c, but for
+# a small drive of the run's own (run_in_fresh_prefix.sh --small-drive): a
+# tmpfs mounted for this prefix alone, which leads to no host folder.
+own_small_drive() {
+    letter=$(basename "$1" :)
+    [ "$(readlink "$1")" = "$prefix-drives/$letter" ] && mountpoint -q "$prefix-drives/$letter" &&
+        [ "$(stat -f -c %T "$prefix-drives/$letter")" = tmpfs ]
+}
+
 sealed() {
-    [ "$(ls "$prefix/dosdevices" | grep -v '^[cy]:$' | grep -c ':')" = 0 ] || return 1
-    [ "$(realpath "$prefix/dosdevices/c:")" = "$(realpath "$prefix/drive_c")" ] || return 1
+    for drive in "$prefix"/dosdevices/*:; do
+        [ -e "$drive" ] || [ -L "$drive" ] || continue
+        case $(basename "$drive") in
+            c: | y:) [ "$(realpath "$drive")" = "$(realpath "$prefix/drive_c")" ] || return 1 ;;
+            *) own_small_drive "$drive" || return 1 ;;
+        esac
+    done
     [ "$(realpath "$prefix/dosdevices/y:")" = "$(realpath "$prefix/drive_c")" ] || return 1
     [ -z "$(find "$prefix/drive_c/users" -mindepth 2 -type l)" ]
 }
