@@ -362,6 +362,21 @@ TEST(StartReport, LeavesOnceWhenEveryConditionIsMetAndIsAwaitedUntilItHasGone)
     EXPECT_EQ(g_reportsSent, 1) << "sent once";
 }
 
+// A damaged installer withdraws the report: what waits for it goes on at
+// once, and meeting every condition afterwards sends nothing.
+TEST(StartReport, AWithdrawnReportNeverLeavesAndIsNotWaitedFor)
+{
+    g_reportsSent = 0;
+    pages::StartReport report(pages::kStartReportNeeds, CountingSend, "start");
+    report.Meet(pages::kPageAppeared);
+    EXPECT_FALSE(report.Await(0)) << "the control: not sent and not withdrawn yet";
+    report.Withdraw();
+    EXPECT_TRUE(report.Await(0));
+    report.Meet(pages::kStartReportNeeds);
+    Sleep(100);
+    EXPECT_EQ(g_reportsSent, 0);
+}
+
 DWORD g_mainThreadId = 0;
 
 void SayWhichThreadEnded()
