@@ -7,9 +7,12 @@
 # runs its programs from C: with C: current.
 #   sealed_prefix.sh make PREFIX [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
+#   sealed_prefix.sh install PREFIX INSTALLER DIR
 # run copies the installer, the test program and the further files into
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
-# the program there with %ZK_INSTALLER% naming the copied installer.
+# the program there with %ZK_INSTALLER% naming the copied installer. install
+# copies the installer there in the same way and installs silently into DIR
+# (a Windows path), without shortcuts or starting the client.
 set -eu
 action=$1
 prefix=$2
@@ -41,21 +44,27 @@ make)
     seal
     sealed
     ;;
-run)
+run|install)
     installer=$3
-    program=$4
-    shift 4
     if ! sealed; then
         echo "sealed_prefix.sh: $prefix has a drive besides C: or a profile link: not running" >&2
         exit 1
     fi
     mkdir -p "$prefix/drive_c/$folder"
     cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
-    cp "$program" "$@" "$prefix/drive_c/$folder/"
     cd "$prefix/drive_c/$folder"
     export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
     status=0
-    "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
+    if [ "$action" = install ]; then
+        # The silent install ends with 2.
+        "$scripts/wine-run.sh" "$prefix" "$ZK_INSTALLER" /s x "$4" 0 0 || status=$?
+        [ $status -ne 2 ] || status=0
+    else
+        program=$4
+        shift 4
+        cp "$program" "$@" "$prefix/drive_c/$folder/"
+        "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
+    fi
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
     exit $status
     ;;
