@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cwchar>
 
 #include "base/cp936.h"
 #include "manifest/install_manifest.h"

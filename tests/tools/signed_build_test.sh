@@ -97,6 +97,8 @@ hostile() {
     shift 2
     if "$@"; then
         fail "$what: built anyway"
+    elif [ -e "$tree/standins/report_tool.exe" ]; then
+        fail "$what: an unsigned report tool is left, which the next build would take as built"
     elif grep -q "$expected" "$work/hostile.log"; then
         pass "$what: refused"
     else
