@@ -4,17 +4,18 @@
 # does not, and the password (full of shell metacharacters) shows up in no
 # build output and no file of the build tree. Then the hostile rows: a wrong
 # password, no password, a certificate file that is not there.
-#   signed_build_test.sh SOURCE_DIR WORK_DIR
-# The signed build is the x86_64 installer alone, in a build tree of its own
-# (the compiler cache is used when there is one).
+#   signed_build_test.sh SOURCE_DIR BUILD_TREE
+# The signed build is the x86_64 installer alone, in a build tree of its own,
+# which also holds the certificates and the prefix. The compiler cache is
+# used when there is one: a tree as deep as the others shares its entries.
 set -eu
 source_dir=$(cd "$1" && pwd)
 work=$2
 rm -rf "$work"
 certs="$work/certificate folder"
-tree="$work/signed tree"
 mkdir -p "$certs"
 work=$(cd "$work" && pwd) certs=$(cd "$certs" && pwd)
+tree=$work
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -40,7 +41,7 @@ export ZK_SIGN_PASSWORD
 pfx="$certs/code signing.pfx"
 launcher=
 if command -v ccache >/dev/null; then
-    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 fi
 
 output="$work/build output.log"
@@ -119,11 +120,12 @@ hostile "missing certificate file" "no certificate file" missing_certificate
 
 # The password in no output and no file of the build trees; the search finds
 # it where it is (positive control).
-printf '%s\n' "$ZK_SIGN_PASSWORD" >"$work/control"
-grep -rqF "zk$marker" "$work/control" || fail "the search does not find the password where it is"
-grep -rlaF "$marker" "$output" "$tree" "$work/missing tree" && fail "the password (or its marker) leaked" \
+control=$(mktemp -d)
+printf '%s\n' "$ZK_SIGN_PASSWORD" >"$control/file"
+grep -rqF "zk$marker" "$control" || fail "the search does not find the password where it is"
+rm -rf "$control"
+grep -rlaF "$marker" "$tree" && fail "the password (or its marker) leaked" \
     || pass "no password in the build output or the build trees"
 [ ! -e "$work/ran" ] && pass "the password's shell text never ran" || fail "a shell ran text of the password"
-rm -f "$work/control"
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
