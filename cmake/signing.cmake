@@ -22,7 +22,7 @@ endif()
 function(zk_sign target)
     if(ZK_SIGN_PFX)
         add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND sh ${CMAKE_SOURCE_DIR}/tools/sign.sh ${ZK_SIGN_PFX} $<TARGET_FILE:${target}> ${ZK_SIGN_TIMESTAMP_URL}
+            COMMAND sh ${CMAKE_SOURCE_DIR}/tools/sign.sh "${ZK_SIGN_PFX}" $<TARGET_FILE:${target}> ${ZK_SIGN_TIMESTAMP_URL}
             COMMENT "Signing ${target}"
             VERBATIM)
     endif()
