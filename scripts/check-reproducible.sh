@@ -20,6 +20,7 @@ status=0
 for arch in i686 x86_64; do
     for tree in "$work/first/$arch" "$work/second tree, elsewhere/$arch"; do
         rm -rf "$tree"
+        mkdir -p "$(dirname "$tree")"
         cmake -S "$root" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
               -DCMAKE_BUILD_TYPE=Release -DZK_SIGN_PFX= >"$tree.log" 2>&1 \
             && cmake --build "$tree" -j "$jobs" --target zelkor_qmbt >>"$tree.log" 2>&1 \
