@@ -52,10 +52,10 @@ run|install)
     fi
     mkdir -p "$prefix/drive_c/$folder"
     cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
-    cd "$prefix/drive_c/$folder"
     export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
     status=0
     if [ "$action" = install ]; then
+        cd "$prefix/drive_c/$folder"
         # The silent install ends with 2.
         "$scripts/wine-run.sh" "$prefix" "$ZK_INSTALLER" /s x "$4" 0 0 || status=$?
         [ $status -ne 2 ] || status=0
@@ -63,6 +63,7 @@ run|install)
         program=$4
         shift 4
         cp "$program" "$@" "$prefix/drive_c/$folder/"
+        cd "$prefix/drive_c/$folder"
         "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
     fi
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
