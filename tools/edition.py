@@ -46,6 +46,16 @@ class Edition:
         catalogue = os.path.join(folder, "art", "catalogue.tsv")
         self.art = [line.split("\t", 2) for line in _table_lines(catalogue)] if os.path.exists(catalogue) else []
 
+    @property
+    def version(self):
+        """The edition's product version: what follows the channel in the first uninstall line
+        ("48162037_2016/3.10330.24030"), the line the uninstaller and the reports share."""
+        lines = self.values.get("UninstallLines") or [""]
+        channel, slash, version = lines[0].partition("/")
+        if not channel or not slash or not version:
+            raise EditionError(f"the first uninstall line {lines[0]!r} is not the channel, '/' and the version")
+        return version
+
     def file_path(self, file_name):
         """A payload file the edition carries as it is (content kind file:NAME)."""
         return os.path.join(self.folder, "files", file_name)

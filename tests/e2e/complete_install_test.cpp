@@ -9,11 +9,13 @@
 #include <string>
 
 #include "installed_system.h"
+#include "base/cp936.h"
 #include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/shell_link.h"
 #include "support/standin_records.h"
+#include "version_resource.h"
 
 namespace {
 
@@ -129,6 +131,14 @@ TEST_F(CompleteInstall, LogsTheUninstallDataThenTwoLinesPerRegistryValue)
         expected += "value data: " + ToCp936(text) + "\r\nlen :" + std::to_string(text.size()) + "\r\n";
     }
     EXPECT_EQ(*log_, expected);
+}
+
+// The uninstaller the install wrote shows the product, publisher and version
+// in its file properties.
+TEST_F(CompleteInstall, WritesAnUninstallerThatSaysWhatItIs)
+{
+    const std::wstring name = Cp936ToWide(g_manifest.UninstallProgram);
+    ExpectVersionResource(*dir_ + L"\\" + name, ProgramKind::Uninstaller, name);
 }
 
 TEST_F(CompleteInstall, CreatesTheSixShortcuts)

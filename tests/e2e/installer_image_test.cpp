@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pe_image.h"
+#include "version_resource.h"
 
 namespace {
 
@@ -190,6 +191,21 @@ TEST_P(InstallerImage, LoadsOnWindows7Sp1)
     EXPECT_NE(std::find(kernel32.begin(), kernel32.end(), "CreateProcessW"), kernel32.end());
     image.importedFunctions["kernel32.dll"].push_back("GetSystemTimePreciseAsFileTime");
     EXPECT_EQ(ImportsNewerThanWindows7(image), std::vector<std::string>{"kernel32.dll!GetSystemTimePreciseAsFileTime"});
+}
+
+// What the file's properties show: product, publisher, version, as the
+// edition data has them.
+TEST_P(InstallerImage, SaysWhatItIsInItsVersionInformation)
+{
+    ExpectVersionResource(path_, ProgramKind::Installer, path_.substr(path_.find_last_of(L"\\/") + 1));
+
+    // The comparison tells the installer from the uninstaller, and a program
+    // without version information reads as such.
+    EXPECT_NE(ReadVersionResource(path_).strings,
+              ExpectedVersionResource(ProgramKind::Uninstaller, L"zelkor_qmbt.exe").strings);
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    EXPECT_FALSE(ReadVersionResource(self).found);
 }
 
 // On Windows a <program>.manifest beside a program without an embedded

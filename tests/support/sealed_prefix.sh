@@ -10,11 +10,14 @@
 #   sealed_prefix.sh make PREFIX [--display]
 #   sealed_prefix.sh fresh PREFIX TEMPLATE [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
+#   sealed_prefix.sh install PREFIX INSTALLER DIR
 # fresh makes PREFIX anew as a copy of TEMPLATE (made first when missing), so
 # that each run starts from the same machine.
 # run copies the installer, the test program and the further files into
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
-# the program there with %ZK_INSTALLER% naming the copied installer.
+# the program there with %ZK_INSTALLER% naming the copied installer. install
+# copies the installer there in the same way and installs silently into DIR
+# (a Windows path), without shortcuts or starting the client.
 set -eu
 action=$1
 prefix=$2
@@ -70,21 +73,28 @@ fresh)
     rm -rf "$prefix"
     cp -a "$template" "$prefix"
     ;;
-run)
+run|install)
     installer=$3
-    program=$4
-    shift 4
     if ! sealed; then
         echo "sealed_prefix.sh: $prefix has a drive besides C: or a profile link: not running" >&2
         exit 1
     fi
     mkdir -p "$prefix/drive_c/$folder"
     cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
-    cp "$program" "$@" "$prefix/drive_c/$folder/"
-    cd "$prefix/drive_c/$folder"
     export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
     status=0
-    "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
+    if [ "$action" = install ]; then
+        cd "$prefix/drive_c/$folder"
+        # The silent install ends with 2.
+        "$scripts/wine-run.sh" "$prefix" "$ZK_INSTALLER" /s x "$4" 0 0 || status=$?
+        [ $status -ne 2 ] || status=0
+    else
+        program=$4
+        shift 4
+        cp "$program" "$@" "$prefix/drive_c/$folder/"
+        cd "$prefix/drive_c/$folder"
+        "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
+    fi
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
     # Screenshots a test saved in C:\zksealed\artifacts (it cannot reach the host), copied out.
     if [ -n "${ZK_COPY_ARTIFACTS_TO:-}" ] && [ -d artifacts ]; then
