@@ -5,6 +5,7 @@
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
 #include "pages/start_report.h"
+#include "pages/wizard_exit.h"
 #include "skin/common_dlg.h"
 
 namespace pages {

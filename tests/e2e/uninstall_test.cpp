@@ -580,6 +580,7 @@ TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
         RemoveTree(row.control);
     }
     RemoveTree(L"C:\\users\\someone");
+}
 
 // Folders that are no install of this product, each with what a careless run
 // would destroy: the run ends with 1, says why, removes nothing and marks
