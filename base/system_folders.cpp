@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "base/folder_identity.h"
+#include "base/scoped_memory.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ std::wstring VariableFolder(const wchar_t* name)
 std::wstring DownloadsFolder()
 {
     PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path)))
-        folder = path;
-    CoTaskMemFree(path);  // asked for even when the call fails
-    return folder;
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path);
+    const CoTaskMemory owned(path);  // freed even when the call fails
+    return SUCCEEDED(found) && path ? std::wstring(path) : std::wstring();
 }
 
 std::wstring TempFolder()

@@ -1,6 +1,7 @@
 #include "uninstall/client_close.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/folder_identity.h"
@@ -37,7 +38,7 @@ std::wstring ImagePathOf(HANDLE process)
 
 struct MarkedWindow {
     DWORD processId = 0;
-    HANDLE process = nullptr;  // the install's client, open; nullptr for any other program
+    ScopedHandle process;  // the install's client, open; empty for any other program
     std::wstring image;
 };
 
@@ -59,17 +60,15 @@ MarkedWindow Examine(HWND window, const std::wstring& installFinal)
     GetWindowThreadProcessId(window, &marked.processId);
     if (marked.processId == 0 || marked.processId == GetCurrentProcessId())
         return marked;  // never this program itself
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                 marked.processId);
-    if (!process)
+    ScopedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                     marked.processId));
+    if (!process.valid())
         return marked;
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    marked.image = ImagePathOf(process);
+    marked.image = ImagePathOf(process.get());
     if (owner == marked.processId && IsInstallsClient(marked.image, installFinal))
-        marked.process = process;
-    else
-        CloseHandle(process);
+        marked.process = std::move(process);
     return marked;
 }
 
@@ -85,8 +84,7 @@ bool ClientIsRunning(const std::wstring& installDir)
 {
     const std::wstring installFinal = FinalFolderPath(installDir);
     for (HWND window : MarkedWindows()) {
-        ScopedHandle process(Examine(window, installFinal).process);
-        if (process.valid())
+        if (Examine(window, installFinal).process.valid())
             return true;
     }
     return false;
@@ -99,8 +97,8 @@ bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLed
     for (int round = 0; round < kRounds; ++round) {
         bool closing = false;
         for (HWND window : MarkedWindows()) {
-            MarkedWindow marked = Examine(window, installFinal);
-            ScopedHandle process(marked.process);
+            const MarkedWindow marked = Examine(window, installFinal);
+            const ScopedHandle& process = marked.process;
             if (!process.valid()) {
                 if (std::find(named.begin(), named.end(), window) == named.end()) {
                     named.push_back(window);
