@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/cp936.h"
 #include "base/path_exists.h"
 #include "base/scoped_handle.h"
@@ -74,9 +76,13 @@ std::string ReadUninstallFileBytes(const std::wstring& path, size_t maxBytes)
 {
     ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    LARGE_INTEGER size = {};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &size))
         return {};
-    std::string bytes(maxBytes, '\0');
+    // Room for what the file holds, up to the bound: a generous bound must not
+    // cost its whole size in memory (two 8 MiB buffers were most of the
+    // uninstaller's private memory).
+    std::string bytes(static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(size.QuadPart), maxBytes)), '\0');
     size_t filled = 0;
     DWORD read = 0;
     while (filled < bytes.size() &&

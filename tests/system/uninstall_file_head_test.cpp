@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "support/files.h"
 #include "system/uninstall_file_head.h"
 
@@ -107,6 +109,32 @@ TEST(ReadUninstallFileHead, ReadsTheFirst192BytesOfAFileOthersHaveOpen)
     CloseHandle(held);
     EXPECT_EQ(head.field2, L"") << "a file that cannot be opened names nothing";
     EXPECT_EQ(ReadUninstallFileHead(dir + L"\\missing.dat").field2, L"");
+    RemoveTree(dir);
+}
+
+// Up to the bound and never past it; the string holds what was read, however
+// generous the bound.
+TEST(ReadUninstallFileBytes, ReadsUpToTheBound)
+{
+    std::wstring dir = FreshDirectory(L"bytes");
+    WriteFileBytes(dir + L"\\ten.bin", "0123456789");
+    WriteFileBytes(dir + L"\\empty.bin", "");
+    const struct {
+        const wchar_t* name;
+        size_t bound;
+        std::string bytes;
+    } cases[] = {
+        {L"ten.bin", 4, "0123"},                    // longer than the bound: cut at it
+        {L"ten.bin", 10, "0123456789"},             // exactly the bound
+        {L"ten.bin", 8 * 1024 * 1024, "0123456789"},  // a bound far above the file
+        {L"empty.bin", 100, ""},
+        {L"missing.bin", 100, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string read = ReadUninstallFileBytes(dir + L"\\" + c.name, c.bound);
+        EXPECT_EQ(read, c.bytes);
+        EXPECT_LE(read.capacity(), std::max<size_t>(c.bytes.size(), 64)) << "room for the file, not for the bound";
+    }
     RemoveTree(dir);
 }
 
