@@ -26,6 +26,7 @@ Windows desktop has before any install (the 32-bit view's Uninstall key, the
 desktop's display settings), and the first install or window adds it.
 """
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -52,14 +53,16 @@ WARM_UP = "warmup"
 TARGET_REST_RATIO = 1.0
 TARGET_PRIVATE_MIB = 8
 
+# The names of the temporary copies: the uninstallers' "Uni..." and "~nsu...", the report tool's "Ver...".
+TEMPORARY_COPY = r"^(Uni|Ver|~nsu)"
+
 # What a round may change: the logs both installers keep, the pending deletions, the
-# temporary copies marked for deletion at the next start (the uninstallers' "Uni..." and
-# "~nsu...", whose "Un.exe" NSIS replaces in each run, the report tool's "Ver..."), and the
-# time Wine's display driver notes when a desktop starts.
+# temporary copies marked for deletion at the next start (TEMPORARY_COPY), and the time
+# Wine's display driver notes when a desktop starts.
 ALLOWED = [re.compile(p, re.IGNORECASE) for p in (
     r"^[+-] file C:\\windows\\(install|ZelkorNsisPeer)\.log size ",
     r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\\"PendingFileRenameOperations\"=",
-    r"^[+-] (file|folder) C:\\users\\[^\\]+\\Temp\\(Uni|Ver|~nsu)",
+    r"^[+-] (file|folder) C:\\users\\[^\\]+\\Temp\\" + TEMPORARY_COPY[1:],
     r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}"
     r"\\\d+\\\"DriverDateData\"=",
 )]
@@ -195,10 +198,21 @@ class UninstallBench:
         if fault == "peer-fails" and kind == "nsis":
             os.remove(self.unix_path(target + "\\Uninstall.exe"))
 
+    def clear_temporary_copies(self):
+        """What a restart would have deleted by now: the earlier rounds'
+        temporary copies, marked for deletion at the next start. Left in
+        place they pile up round after round, and the NSIS uninstaller's
+        eighth run found no free name for its copy."""
+        for temp in glob.glob(os.path.join(self.drive_c, "users", "*", "Temp")):
+            for name in os.listdir(temp):
+                if re.match(TEMPORARY_COPY, name):
+                    shutil.rmtree(os.path.join(temp, name), ignore_errors=True)
+
     def round(self, kind, label):
         result = Round(kind, label, f"{TARGETS}\\{kind}-{label}")
         target = result.target
         trace = os.path.join(self.traces, f"{kind}-{label}")
+        self.clear_temporary_copies()
         before = self.snapshot()
         installed = self.install(kind, target, trace + "-install.log")
         if installed.exit_code != INSTALL_EXIT[kind]:
