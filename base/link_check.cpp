@@ -6,6 +6,7 @@
 
 #include "base/folder_identity.h"
 #include "base/scoped_handle.h"
+#include "base/same_name.h"
 
 namespace {
 
@@ -31,18 +32,13 @@ std::wstring FinalPath(const std::wstring& path)
     return handle.valid() ? WithoutTrailingSeparators(FinalPathOfHandle(handle.get())) : std::wstring();
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
 
 // Whether opening root\\walked reaches the place its names say, given where
 // the root itself leads.
 bool LeadsWhereItsNamesSay(const std::wstring& rootFinal, const std::wstring& root, const std::wstring& walked)
 {
     std::wstring final = FinalPath(WithoutTrailingSeparators(root) + L"\\" + walked);
-    return !rootFinal.empty() && !final.empty() && SameText(final, rootFinal + L"\\" + walked);
+    return !rootFinal.empty() && !final.empty() && SameName(final, rootFinal + L"\\" + walked);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/folder_identity.h"
 #include "base/scoped_memory.h"
+#include "base/same_name.h"
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
@@ -24,11 +25,6 @@ std::wstring TempDirectory()
     return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expect
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return ScopedHandle();
     // Opened through a link swapped in on the way, it would be elsewhere.
-    if (expectedFinal.empty() || !SameText(FinalPathOfHandle(folder.get()), expectedFinal))
+    if (expectedFinal.empty() || !SameName(FinalPathOfHandle(folder.get()), expectedFinal))
         return ScopedHandle();
     return folder;
 }
