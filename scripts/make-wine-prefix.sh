@@ -29,6 +29,7 @@ plain_profile_folders() {
 
 if [ -f "$prefix/.zk-ready" ]; then
     plain_profile_folders  # a prefix made before this rule, or updated by Wine since
+    sh "$here/wine-files.sh" share "$prefix"
     exit 0
 fi
 
@@ -57,4 +58,5 @@ run regedit /s "$(echo "Z:$reg" | tr / '\\')"
 run cmd /c mkdir "%APPDATA%\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar" >/dev/null 2>&1
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 plain_profile_folders
+sh "$here/wine-files.sh" share "$prefix"
 touch "$prefix/.zk-ready"

@@ -8,8 +8,10 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(realpath -m "$2")
-GTEST_FILTER=$ZK_BEFORE_RESTART sh "$here/run_in_fresh_prefix.sh" "$@"
+GTEST_FILTER=$ZK_BEFORE_RESTART ZK_KEEP_PREFIX=1 sh "$here/run_in_fresh_prefix.sh" "$@"
 shift 2
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
-GTEST_FILTER=$ZK_AFTER_RESTART_TESTS ZK_AFTER_RESTART=1 exec sh "$here/sealed_prefix.sh" run "$prefix" "$@"
+GTEST_FILTER=$ZK_AFTER_RESTART_TESTS ZK_AFTER_RESTART=1 sh "$here/sealed_prefix.sh" run "$prefix" "$@"
+# Passed: the prefix goes, as run_in_fresh_prefix.sh removes its own.
+[ "${ZK_KEEP_PREFIX:-}" = 1 ] || rm -rf "$prefix"

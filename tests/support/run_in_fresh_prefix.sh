@@ -10,6 +10,8 @@
 # started (its STATE_DIR), for programs that have to be driven windowed.
 # With --small-drive the prefix gets X:, an empty drive of exactly 22 MiB (a
 # tmpfs of its own, mounted for the run and unmounted after it; needs root).
+# A prefix whose run passed is removed (it may hold several copies of the
+# installer); a failed run's stays for a look, as does any with ZK_KEEP_PREFIX=1.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode=
@@ -45,5 +47,9 @@ sh "$here/sealed_prefix.sh" run "$prefix" "$@" || status=$?
 if [ -n "$small" ]; then
     rm -f "$prefix/dosdevices/x:"
     umount "$drive" || status=1
+fi
+if [ $status -eq 0 ] && [ "${ZK_KEEP_PREFIX:-}" != 1 ]; then
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$prefix" "$prefix-drives"
 fi
 exit $status

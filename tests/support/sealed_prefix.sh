@@ -12,7 +12,8 @@
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
 #   sealed_prefix.sh install PREFIX INSTALLER DIR
 # fresh makes PREFIX anew as a copy of TEMPLATE (made first when missing), so
-# that each run starts from the same machine.
+# that each run starts from the same machine; Wine's own files are shared
+# with the template (scripts/wine-files.sh).
 # run copies the installer, the test program and the further files into
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
 # the program there with %ZK_INSTALLER% naming the copied installer. install
@@ -70,8 +71,7 @@ fresh)
     template=$(realpath -m "$3")
     sh "$here/sealed_prefix.sh" make "$template" ${4:-}
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
-    cp -a "$template" "$prefix"
+    sh "$scripts/wine-files.sh" copy "$template" "$prefix"
     ;;
 run|install)
     installer=$3
@@ -96,6 +96,7 @@ run|install)
         "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
     fi
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    sh "$scripts/wine-files.sh" check "$prefix" || status=1
     # Screenshots a test saved in C:\zksealed\artifacts (it cannot reach the host), copied out.
     if [ -n "${ZK_COPY_ARTIFACTS_TO:-}" ] && [ -d artifacts ]; then
         mkdir -p "$ZK_COPY_ARTIFACTS_TO"

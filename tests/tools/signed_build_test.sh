@@ -129,3 +129,4 @@ grep -rlaF "$marker" "$tree" && fail "the password (or its marker) leaked" \
 [ ! -e "$work/ran" ] && pass "the password's shell text never ran" || fail "a shell ran text of the password"
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
+rm -rf "$work/prefix"  # kept only for a look at a failure

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Wine copies about 650 MB of its own programs and libraries into every
+# prefix's drive_c\windows, the same bytes each time. The prefixes of one
+# build tree share them through hard links into one store, named by content,
+# so that a prefix costs some 60 MB of its own.
+#   wine-files.sh share PREFIX          links PREFIX's Wine files into the store
+#   wine-files.sh copy TEMPLATE PREFIX  makes PREFIX anew: Wine's files linked, the rest copied
+#   wine-files.sh check PREFIX          fails when a program wrote into a stored file
+# The store is $ZK_WINE_FILE_STORE, or wine-files beside PREFIX. Every
+# stored file carries the same old time stamp: a program that writes into one
+# through any prefix changes it for all, and check names it.
+set -eu
+action=$1
+prefix=$2
+store=${ZK_WINE_FILE_STORE:-$(dirname "$prefix")/wine-files}
+stamp="$store/.time-stamp"
+
+stored_kinds() {
+    root=$1
+    shift
+    find "$root/drive_c/windows" -type f \( -name '*.dll' -o -name '*.exe' -o -name '*.sys' -o -name '*.drv' \
+        -o -name '*.ocx' -o -name '*.cpl' -o -name '*.acm' -o -name '*.tlb' -o -name '*.ds' -o -name '*.ax' \
+        -o -name '*.com' -o -name '*.nls' -o -name '*.msstyles' \) "$@"
+}
+
+check() {
+    [ -e "$stamp" ] || return 0
+    written=$(find "$store" -type f ! -name .time-stamp -newer "$stamp")
+    if [ -n "$written" ]; then
+        echo "wine-files.sh: a program wrote into Wine's own files (shared by every prefix):" >&2
+        for hash in $written; do
+            find "$(dirname "$prefix")" -path "$store" -prune -o -samefile "$hash" -print 2>/dev/null | head -n 1 >&2
+        done
+        return 1
+    fi
+}
+
+case $action in
+share)
+    mkdir -p "$store"
+    [ -e "$stamp" ] || touch -d @86400 "$stamp"
+    check
+    stored_kinds "$prefix" -links 1 -print0 | xargs -0 -r sha256sum | while read -r hash file; do
+        # Another prefix made at the same time may store the same file first.
+        if ln "$file" "$store/$hash" 2>/dev/null; then
+            touch -h -d @86400 "$store/$hash"
+        else
+            ln -f "$store/$hash" "$file"
+        fi
+    done
+    ;;
+copy)
+    template=$2
+    prefix=$3
+    store=${ZK_WINE_FILE_STORE:-$(dirname "$template")/wine-files}
+    stamp="$store/.time-stamp"
+    check
+    rm -rf "$prefix"
+    cp -a --link "$template" "$prefix"
+    # Everything but the stored files gets bytes of its own: the registry,
+    # the profile, win.ini... are written in place.
+    find "$prefix" -type f -links 2 -exec sh -c \
+        'for file; do cp -p "$file" "$file.zk-copy" && mv -f "$file.zk-copy" "$file"; done' sh {} +
+    ;;
+check)
+    check
+    ;;
+*)
+    echo "usage: wine-files.sh share|copy|check ..." >&2
+    exit 2
+    ;;
+esac
