@@ -1,5 +1,6 @@
 #include "support/traced_run.h"
 
+#include <cstdio>
 #include <map>
 
 namespace testing_support {
@@ -56,6 +57,8 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
                         &started)) {
         run.startError = GetLastError();
+        // Seen once under Wine, as an exit code of -1 with nothing else to go on.
+        fwprintf(stderr, L"RunTraced: could not start %ls: error %lu\n", commandLine.c_str(), run.startError);
         return run;
     }
     CloseHandle(started.hThread);
@@ -103,6 +106,8 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
     }
     run.allEnded = anyStarted && processes.empty();
     if (!run.allEnded) {
+        fwprintf(stderr, L"RunTraced: %zu programs of %ls still running after %lu ms; ended them\n", processes.size(),
+                 commandLine.c_str(), timeoutMs);
         for (const auto& process : processes)
             TerminateProcess(process.second, 1);
         DebugActiveProcessStop(started.dwProcessId);
