@@ -9,6 +9,8 @@
 // writes the same form under its own program word, "zelkor-uninstall".
 #include <string>
 
+#include "product/product_names.h"
+
 void TraceStep(const wchar_t* step);
 // what: the kind of thing ("payload", "shortcut", "registry", "sub-sales-id");
 // detail: which one (a path, a key and value name); error: the code the failed
@@ -19,7 +21,7 @@ void TraceFailure(const wchar_t* what, const std::wstring& detail, unsigned long
 void TraceLine(const wchar_t* program, const std::wstring& text);
 
 // Every trace line, as it goes out, ending in "\n".
-std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program = L"zelkor-install");
+std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program = ZK_INSTALL_TRACE_WORD_W);
 // "<what> failed <detail> error <n>": Win32 error codes (below 0x10000) in
 // decimal, HRESULTs in hexadecimal ("0x80070005"), as Windows' tools show them.
 std::wstring FailureTraceText(const wchar_t* what, const std::wstring& detail, unsigned long error);
