@@ -3,10 +3,11 @@
 // timestamp, so a slow install can be split into its steps, and one line
 // beside them for each thing the install could not do, so a failed install
 // shows what went wrong and not only how long each step took:
-//   "zelkor-install <seconds since boot, 6 decimals> <step>"
-//   "zelkor-install <seconds> <what> failed <detail> error <n>"
+//   "<install trace word> <seconds since boot, 6 decimals> <step>"
+//   "<install trace word> <seconds> <what> failed <detail> error <n>"
 // install.log is not touched: its format is read by others. The uninstaller
-// writes the same form under its own program word, "zelkor-uninstall".
+// writes the same form under its own word. Both words are product names
+// (editions/product.json).
 #include <string>
 
 #include "product/product_names.h"

@@ -15,7 +15,7 @@ namespace pages {
 
 namespace {
 
-// 安装程序检测到Zelkor正在运行\n是否关闭程序继续安装？
+// 安装程序检测到<ProductName>正在运行\n是否关闭程序继续安装？
 constexpr wchar_t kClientRunning[] =
     L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230" ZK_PRODUCT_NAME_W L"\u6b63\u5728\u8fd0\u884c\n"
     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";

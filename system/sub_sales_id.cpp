@@ -15,7 +15,7 @@
 
 namespace {
 
-using EncodeFn = ZelkorEncodeFn*;
+using EncodeFn = EncoderExportFn*;
 
 constexpr DWORD kLongPathUnits = 32768;
 

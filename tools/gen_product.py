@@ -2,7 +2,9 @@
 
 Each name comes twice, as literals that join other literals at compile time:
 ZK_<NAME> in code page 936 bytes and ZK_<NAME>_W in UTF-16, so a text that
-holds a name ("正在为您安装" ZK_PRODUCT_NAME_W) is still one constant.
+holds a name ("正在为您安装" ZK_PRODUCT_NAME_W) is still one constant. A name
+that is a C identifier comes a third time as the bare identifier, ZK_<NAME>_ID
+(a library's export is declared by it).
 """
 import argparse
 import os
@@ -26,6 +28,8 @@ def generate(product):
         text = names[name]
         out.append(f"#define {macro(name)} {c_literal(gbk(text, what=name))}\n")
         out.append(f"#define {macro(name)}_W {wide_literal(text)}\n")
+        if NAMES.get(name) == "identifier":
+            out.append(f"#define {macro(name)}_ID {text}\n")
     return "".join(out)
 
 

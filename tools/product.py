@@ -75,8 +75,11 @@ PAYLOAD_FILES = ("ClientFile", "RepairTool", "IconAnimationTool", "IconAnimation
 
 class Product:
     def __init__(self, path):
-        with open(path, encoding="utf-8") as f:
-            self.values = json.load(f)
+        try:
+            with open(path, encoding="utf-8") as f:
+                self.values = json.load(f)
+        except (OSError, ValueError) as e:
+            raise EditionError(f"product names {path}: {e}") from None
         check(self.values)
 
     @property
@@ -88,6 +91,8 @@ class Product:
 
 
 def check(values):
+    if not isinstance(values, dict):
+        raise EditionError("product names: the file holds no object of names")
     missing = sorted(set(NAMES) - set(values))
     unknown = sorted(set(values) - set(NAMES))
     if missing or unknown:

@@ -20,10 +20,11 @@ class Generator(unittest.TestCase):
         with open(PRODUCT, encoding="utf-8") as f:
             self.values = json.load(f)
 
-    def product(self, **change):
+    def product(self, text=None, **change):
+        """The names with the change, or the file's text in their place."""
         values = {k: v for k, v in dict(self.values, **change).items() if v is not None}
         with tempfile.NamedTemporaryFile("w", suffix=".json", encoding="utf-8", delete=False) as f:
-            json.dump(values, f, ensure_ascii=False)
+            f.write(json.dumps(values, ensure_ascii=False) if text is None else text)
         try:
             return generate(Product(f.name))
         finally:
@@ -72,6 +73,15 @@ class Generator(unittest.TestCase):
             with self.subTest(message=message, change=change):
                 with self.assertRaisesRegex(EditionError, message):
                     self.product(**change)
+
+    def test_damaged_file(self):
+        whole = json.dumps(self.values, ensure_ascii=False)
+        self.product(text=whole)
+        for message, text in [("line 1 column", whole[:len(whole) // 2]), ("line 1 column", ""),
+                              ("no object of names", json.dumps(list(self.values)))]:
+            with self.subTest(text=text[:20]):
+                with self.assertRaisesRegex(EditionError, message):
+                    self.product(text=text)
 
 
 if __name__ == "__main__":
