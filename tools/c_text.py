@@ -1,4 +1,5 @@
-"""C and C++ string literals holding exact texts, for the generated sources."""
+"""C and C++ string literals holding exact texts, and the writing of the generated sources."""
+import os
 
 ESCAPED = {'"': '\\"', "\\": "\\\\", "?": "\\?"}
 
@@ -31,3 +32,10 @@ def wide_literal(text):
         else:
             raise ValueError(f"{text!r}: character U+{code:04X} cannot be written")
     return 'L"' + "".join(out) + '"'
+
+
+def write_source(path, text):
+    """A generated source in the build tree: ASCII, LF line ends, its folder made."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)

@@ -4,11 +4,10 @@ Every narrow text becomes code page 936 bytes in the built record; the edition
 sources stay UTF-8.
 """
 import argparse
-import os
 import re
 import sys
 
-from c_text import c_literal
+from c_text import c_literal, write_source
 from edition import SLOT_TEXT_BYTES, Edition, EditionError, gbk
 from edition_checks import check_edition
 from product import Product
@@ -142,9 +141,7 @@ def main():
         source = generate(Edition(args.edition), args.site_url, Product(args.product))
     except EditionError as e:
         sys.exit(f"gen_manifest: {e}")
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "w", encoding="ascii", newline="\n") as f:
-        f.write(source)
+    write_source(args.out, source)
 
 
 if __name__ == "__main__":

@@ -7,11 +7,10 @@ that is a C identifier comes a third time as the bare identifier, ZK_<NAME>_ID
 (a library's export is declared by it).
 """
 import argparse
-import os
 import re
 import sys
 
-from c_text import c_literal, wide_literal
+from c_text import c_literal, wide_literal, write_source
 from edition import EditionError, gbk
 from product import NAMES, Product
 
@@ -42,9 +41,7 @@ def main():
         header = generate(Product(args.product))
     except EditionError as e:
         sys.exit(f"gen_product: {e}")
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "w", encoding="ascii", newline="\n") as f:
-        f.write(header)
+    write_source(args.out, header)
 
 
 if __name__ == "__main__":

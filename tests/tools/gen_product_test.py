@@ -30,6 +30,11 @@ class Generator(unittest.TestCase):
         finally:
             os.remove(f.name)
 
+    def assertRefused(self, message, text=None, **change):
+        """Refused with a message that says what is wrong (the pattern given)."""
+        with self.assertRaisesRegex(EditionError, message):
+            self.product(text, **change)
+
     def test_the_names_build_in_both_forms(self):
         header = self.product()
         # The publisher in code page 936 bytes and in UTF-16, and the maker's root derived from the key.
@@ -71,8 +76,7 @@ class Generator(unittest.TestCase):
             ("both", {"EncoderLibrary": self.values["ClientFile"]}),
         ]:
             with self.subTest(message=message, change=change):
-                with self.assertRaisesRegex(EditionError, message):
-                    self.product(**change)
+                self.assertRefused(message, **change)
 
     def test_damaged_file(self):
         whole = json.dumps(self.values, ensure_ascii=False)
@@ -80,8 +84,7 @@ class Generator(unittest.TestCase):
         for message, text in [("line 1 column", whole[:len(whole) // 2]), ("line 1 column", ""),
                               ("no object of names", json.dumps(list(self.values)))]:
             with self.subTest(text=text[:20]):
-                with self.assertRaisesRegex(EditionError, message):
-                    self.product(text=text)
+                self.assertRefused(message, text=text)
 
 
 if __name__ == "__main__":
