@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "product/product_names.h"
+
 namespace {
 
 double SecondsSinceBoot()
@@ -16,7 +18,7 @@ double SecondsSinceBoot()
 
 void Trace(const std::wstring& text)
 {
-    TraceLine(L"zelkor-install", text);
+    TraceLine(ZK_INSTALL_TRACE_WORD_W, text);
 }
 
 }  // namespace

@@ -33,17 +33,21 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 from edition import Edition, EditionError, gbk  # noqa: E402
+from product import Product  # noqa: E402
+
+# The product's names, as the installer is built with them.
+PRODUCT = Product(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editions", "product.json")).values
 
 PEER_NAME = "ZelkorNsisPeer"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PEER_NAME
 VENDOR_ROOT = "Software\\" + PEER_NAME
-VENDOR_KEY = VENDOR_ROOT + "\\zelkor"
+VENDOR_KEY = VENDOR_ROOT + "\\" + PRODUCT["VendorKey"].rsplit("\\", 1)[1]
 LOG_FILE = rf"$WINDIR\{PEER_NAME}.log"
 GROUP = rf"$SMPROGRAMS\{PEER_NAME}"
 RESOURCE_LINE = re.compile(r'^(\d+) IZK "(.*)"$')
 
 # The texts the installer's registry writer and links use beside the edition's values.
-PUBLISHER = "Zelkor网络科技股份有限公司"
+PUBLISHER = PRODUCT["Publisher"]
 REPAIR_TOOL_LINK = "网络修复工具.lnk"
 UNINSTALL_LINK_PREFIX = "卸载 "
 
@@ -121,7 +125,7 @@ REGISTRY_WRITE_MACRO = [
 
 def registry_lines(values, site_url):
     """The installer's ten values, in its order: the uninstall entry's nine and the vendor key's "path"."""
-    client = "$INSTDIR\\zelkor.exe"
+    client = "$INSTDIR\\" + escaped(PRODUCT["ClientFile"])
     uninstaller = '"$INSTDIR\\' + escaped(values["UninstallProgram"]) + '"'
     rows = [
         (UNINSTALL_KEY, "DisplayName", escaped(values["DisplayName"])),
@@ -143,8 +147,9 @@ def link_lines(values):
     return [
         "  CreateDirectory " + quoted(GROUP),
         "  SetOutPath $INSTDIR",  # the links' working directory, as the installer sets it
-        "  CreateShortcut " + group_link(values["ShortcutName"] + ".lnk") + ' "$INSTDIR\\zelkor.exe" "-e=4"',
-        "  CreateShortcut " + group_link(REPAIR_TOOL_LINK) + ' "$INSTDIR\\Netmendo.exe"',
+        "  CreateShortcut " + group_link(values["ShortcutName"] + ".lnk")
+        + ' "$INSTDIR\\' + escaped(PRODUCT["ClientFile"]) + '" "-e=4"',
+        "  CreateShortcut " + group_link(REPAIR_TOOL_LINK) + ' "$INSTDIR\\' + escaped(PRODUCT["RepairTool"]) + '"',
         "  CreateShortcut " + group_link(UNINSTALL_LINK_PREFIX + values["DisplayName"] + ".lnk")
         + ' "$INSTDIR\\' + escaped(values["UninstallProgram"]) + '"',
     ]

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "base/cp936.h"
+#include "product/product_names.h"
 
 namespace {
 
 // Where the installer goes when the template's variable gives no usable directory.
-constexpr char kFallbackInstallDir[] = "C:\\program files\\zelkor";
+constexpr char kFallbackInstallDir[] = "C:\\program files\\" ZK_FALLBACK_FOLDER_NAME;
 
 bool EndsWithSeparator(const std::string& text, char separator)
 {

@@ -35,6 +35,6 @@ const wchar_t* ResourceKindWord(ResourceKind kind);
 const CarriedResource* FirstDamagedResource(HMODULE module, ResourceTable table);
 
 // The check as a run makes it: the step line "resource-check" and, for a
-// damaged resource, "zelkor-install <seconds> damaged <what> <resource id>".
+// damaged resource, "<install trace word> <seconds> damaged <what> <resource id>".
 // True when every resource of the table is intact.
 bool CarriedResourcesIntact(HMODULE module, ResourceTable table);

@@ -6,6 +6,7 @@
 #include "engine/resource_check.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "skin/common_dlg.h"
 #include "pages/page_texts.h"
 #include "pages/resource_gate.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr wchar_t kSingleInstanceMutex[] = L"OnlyOneSYL";
+constexpr wchar_t kSingleInstanceMutex[] = ZK_INSTALLER_MUTEX_W;
 
 // A second GUI instance is refused for as long as the first one lives; the
 // first keeps its mutex handle open until the process ends. A refused

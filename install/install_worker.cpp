@@ -19,6 +19,7 @@
 #include "engine/uninstall_data.h"
 #include "engine/worker_paths.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "system/icon_animation.h"
 #include "system/previous_install.h"
 #include "system/registry.h"
@@ -32,11 +33,11 @@ namespace {
 
 // Kept because the installer has always paused here; nothing in this install needs it.
 constexpr DWORD kPauseAfterDeletions = 1000;
-constexpr char kEncoderLibrary[] = "js.dll";
-constexpr char kClientFile[] = "zelkor.exe";
+constexpr char kEncoderLibrary[] = ZK_ENCODER_LIBRARY;
+constexpr char kClientFile[] = ZK_CLIENT_FILE;
 // What every earlier release left in its folder. Without one of them the
 // folder is somebody else's, and the stale-file step has nothing of ours to clean.
-constexpr const wchar_t* kProductMarkers[] = {L"\\zelkor.exe", L"\\uninstall.dat", L"\\unins000.dat"};
+constexpr const wchar_t* kProductMarkers[] = {L"\\" ZK_CLIENT_FILE_W, L"\\uninstall.dat", L"\\unins000.dat"};
 // The sub-sales ID an earlier install stored stays through the stale-file
 // step: a later installer without an ID in its name writes none.
 constexpr char kKeptThroughStaleStep[] = "config/subSalesID.txt";
@@ -230,7 +231,7 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
         TraceStep(L"sub-sales-id");
         SubSalesIdWriter(nativeInstallDir);
     } else {
-        TraceStep(L"sub-sales-id: js.dll not written by this run, not loaded");
+        TraceStep(L"sub-sales-id: " ZK_ENCODER_LIBRARY_W L" not written by this run, not loaded");
     }
     ShortcutStep(m, allowShortcuts, outcome);
     TraceStep(L"done");

@@ -56,7 +56,7 @@ void StartInstallWorker(int allowShortcuts);
 void WaitForInstallDone();
 
 // After InstallDone, on every route that starts the client (the silent
-// entry, the wizard's finish notice): zelkor.exe of the install directory,
+// entry, the wizard's finish notice): the client file of the install directory,
 // unless this run could not write it. A file another program held keeps
 // content this install cannot vouch for, and is never run.
 void LaunchClientWrittenByThisRun(const InstallManifest& m);

@@ -10,6 +10,7 @@
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "manifest/install_dir_context.h"
+#include "product/product_names.h"
 #include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
@@ -373,9 +374,9 @@ void FirstMainDlg::PaintOverBackground(HDC dc)
     const SIZE size = displayPath_.size;
     DrawLine(dc, displayPath_.text.c_str(), {234 - size.cx / 2, kPathTop, 235 + size.cx / 2, kPathTop + size.cy},
              FW_DONTCARE, kPathColour);
-    DrawLine(dc, L"(\u80a1\u7968\u4ee3\u7801\uff1a604218)", {415, 370, 530, 385}, FW_DONTCARE, kPathColour);
+    DrawLine(dc, L"(\u80a1\u7968\u4ee3\u7801\uff1a" ZK_STOCK_CODE_W L")", {415, 370, 530, 385}, FW_DONTCARE, kPathColour);
     // The bold credit is wider than its place: drawn whole, centred on the place's centre.
-    DrawLine(dc, L"Zelkor\u79d1\u6280\u8363\u8a89\u51fa\u54c1", {310, 370, 410, 385}, FW_BOLD, kCreditColour,
+    DrawLine(dc, ZK_PRODUCT_NAME_W L"\u79d1\u6280\u8363\u8a89\u51fa\u54c1", {310, 370, 410, 385}, FW_BOLD, kCreditColour,
              DT_NOCLIP);
 }
 

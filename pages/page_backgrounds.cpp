@@ -1,5 +1,6 @@
 #include "pages/page_backgrounds.h"
 
+#include "product/product_names.h"
 #include "skin/image_ids.h"
 #include "skin/page_background.h"
 #include "skin/skin_text.h"
@@ -25,7 +26,7 @@ void ComposeThirdPageBackground(HDC surface, const winfx::Image& background)
     skin::BlendSkinImage(surface, {skin::kBarLeftEnd, 26, 341, false});
     const COLORREF caption = RGB(200, 225, 200);
     skin::DrawSkinText(surface, 85, 275, L"%", 22, caption);
-    skin::DrawSkinText(surface, 25, 310, L"\u6b63\u5728\u4e3a\u60a8\u5b89\u88c5Zelkor", 13, caption);  // 正在为您安装Zelkor
+    skin::DrawSkinText(surface, 25, 310, L"\u6b63\u5728\u4e3a\u60a8\u5b89\u88c5" ZK_PRODUCT_NAME_W, 13, caption);  // 正在为您安装<ProductName>
 }
 
 }  // namespace pages

@@ -1,5 +1,7 @@
 #pragma once
 // The wizard's messages and labels, as the user reads them.
+#include "product/product_names.h"
+
 namespace pages {
 
 // 安装包已损坏\n请重新下载安装程序
@@ -36,8 +38,8 @@ constexpr wchar_t kButtonIllegalCharacters[] =
 constexpr wchar_t kEnterIllegalCharacters[] =
     L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
     L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
-// Zelkor安装程序已经在运行\n只能运行一个
+// <ProductName>安装程序已经在运行\n只能运行一个
 constexpr wchar_t kAlreadyRunning[] =
-    L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
+    ZK_PRODUCT_NAME_W L"\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
 }  // namespace pages

@@ -5,6 +5,7 @@
 #include "base/cp936.h"
 #include "base/slot.h"
 #include "pages/page_texts.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::optional<std::string> PickedInstallDir(const std::string& folder, const cha
     std::string dir = folder;
     if (dir.empty() || dir.back() != '\\')
         dir += '\\';
-    dir += (subdirName && *subdirName) ? subdirName : "zelkor";
+    dir += (subdirName && *subdirName) ? subdirName : ZK_FALLBACK_FOLDER_NAME;
     if (dir.size() > kMaxSlotText)
         return std::nullopt;
     return dir;

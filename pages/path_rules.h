@@ -32,6 +32,6 @@ bool StartsWithDriveAndBackslash(const std::string& dir);
 const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pathMissing);
 
 // A folder picked in the picker, a backslash unless it ends with one, and the
-// subfolder name ("zelkor" when empty). Nothing when the result would not fit
+// subfolder name (the product's fallback folder name when empty). Nothing when the result would not fit
 // 259 bytes: a cut path would name another folder.
 std::optional<std::string> PickedInstallDir(const std::string& folder, const char* subdirName);

@@ -3,6 +3,7 @@
 #include "manifest/install_manifest.h"
 #include "pages/page_fades.h"
 #include "pages/start_report.h"
+#include "product/product_names.h"
 #include "skin/dialog_look.h"
 #include "skin/image_ids.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr WORD kTemplate = 100;
 
 constexpr skin::BackgroundText kQuitQuestion = {
-    L"\u60a8\u786e\u5b9a\u53d6\u6d88\u5b89\u88c5Zelkor\u5417\uff1f",  // 您确定取消安装Zelkor吗？
+    L"\u60a8\u786e\u5b9a\u53d6\u6d88\u5b89\u88c5" ZK_PRODUCT_NAME_W L"\u5417\uff1f",  // 您确定取消安装<ProductName>吗？
     70, 40, 14, RGB(13, 150, 13)};
 
 const ControlSpec kControls[] = {

@@ -4,6 +4,7 @@
 
 #include "base/scoped_handle.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "skin/common_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
@@ -14,9 +15,9 @@ namespace pages {
 
 namespace {
 
-// 安装程序检测到Zelkor正在运行\n是否关闭程序继续安装？
+// 安装程序检测到<ProductName>正在运行\n是否关闭程序继续安装？
 constexpr wchar_t kClientRunning[] =
-    L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
+    L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230" ZK_PRODUCT_NAME_W L"\u6b63\u5728\u8fd0\u884c\n"
     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
 constexpr DWORD kFullAccessBeforeVista = 0x1F0FFF;
 
@@ -28,7 +29,7 @@ void AskToClose(HWND window)
 
 void TerminateFirstClientProcess()
 {
-    DWORD id = FindProcessByFileName(L"zelkor.exe");
+    DWORD id = FindProcessByFileName(ZK_CLIENT_FILE_W);
     if (!id)
         return;
     ScopedHandle process(OpenProcess(kFullAccessBeforeVista, FALSE, id));

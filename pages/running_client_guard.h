@@ -10,7 +10,7 @@ namespace pages {
 // (null: nothing to ask): asks the client to close (that window and the marked
 // window below it); declining sends the cancel report and broadcasts -100.
 bool RunningClientGuardClosing(HWND client);
-// The custom page's form: ends the first process named "zelkor.exe";
+// The custom page's form: ends the first process named as the client's file;
 // declining only broadcasts -100.
 bool RunningClientGuardTerminating();
 

@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "product/product_names.h"
+
 namespace pages {
 
 // The installer's main window carries this marker for other programs.
-constexpr wchar_t kMainWindowMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
+constexpr wchar_t kMainWindowMarker[] = ZK_MAIN_WINDOW_MARKER_W;
 
 // 0 when the main page could not be created, otherwise the loop's exit code
 // (every wizard ending ends the process before the loop returns).

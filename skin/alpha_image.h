@@ -5,6 +5,7 @@
 // lets presses through to the page.
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 #include "winfx/image.h"
 
@@ -12,7 +13,7 @@ namespace skin {
 
 class CAlphaImage : public SkinControl {
 public:
-    CAlphaImage() : SkinControl(L"ZelkorAlphaImage") {}
+    CAlphaImage() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"AlphaImage") {}
 
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id,
                 WORD imageId);

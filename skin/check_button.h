@@ -4,6 +4,7 @@
 // which reads the state when it needs it.
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 
 namespace skin {
@@ -12,7 +13,7 @@ class CCheckButton : public SkinControl {
 public:
     enum State { kUnchecked = 0, kChecked = 1 };
 
-    CCheckButton() : SkinControl(L"ZelkorCheckButton") {}
+    CCheckButton() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"CheckButton") {}
 
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id,
                 const wchar_t* label);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "product/product_names.h"
 #include "skin/dialog_background.h"
 #include "skin/png_button.h"
 #include "skin/skin_text.h"
@@ -17,7 +18,7 @@
 
 namespace skin {
 
-constexpr wchar_t kMessageDialogMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+constexpr wchar_t kMessageDialogMarker[] = ZK_MESSAGE_DIALOG_MARKER_W;
 constexpr UINT kMessageLabelId = 1001;
 
 class CCommonDlg : public winfx::Dialog {

@@ -1,5 +1,6 @@
 #pragma once
-// Resource ids of the skin images (type "PNG") and the icon group.
+// Resource ids of the skin images (type "PNG") and the icon group. The build
+// refuses an edition whose images have other sizes (tools/edition_checks.py).
 #include <windows.h>
 
 namespace skin {

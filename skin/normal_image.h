@@ -3,13 +3,14 @@
 // end). The creator makes the window, then names the image and its size.
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 
 namespace skin {
 
 class CNormalImage : public SkinControl {
 public:
-    CNormalImage() : SkinControl(L"ZelkorNormalImage") {}
+    CNormalImage() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"NormalImage") {}
 
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id);
     // Composes the image, width x height from its top-left corner.

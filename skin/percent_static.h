@@ -3,6 +3,7 @@
 // page background behind it; the "%" sign belongs to the page background.
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 #include "skin/skin_text.h"
 #include "winfx/image.h"
@@ -16,7 +17,7 @@ int PercentTextX(int value);
 
 class CPercentStatic : public SkinControl {
 public:
-    CPercentStatic() : SkinControl(L"ZelkorPercentStatic") {}
+    CPercentStatic() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"PercentStatic") {}
     ~CPercentStatic() override;
 
     // Composes when its window is created.

@@ -4,6 +4,7 @@
 // leaves or the button is pressed; a release over it is a click.
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 
 namespace skin {
@@ -12,7 +13,7 @@ class CPngButton : public SkinControl {
 public:
     enum State { kNormal = 0, kHover = 1 };
 
-    CPngButton() : SkinControl(L"ZelkorPngButton") {}
+    CPngButton() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"PngButton") {}
 
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id,
                 WORD imageId);

@@ -2,13 +2,14 @@
 // The clickable text "许可协议" (the link to the user agreement).
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "skin/skin_control.h"
 
 namespace skin {
 
 class CTextButton : public SkinControl {
 public:
-    CTextButton() : SkinControl(L"ZelkorTextButton") {}
+    CTextButton() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"TextButton") {}
 
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id);
 

@@ -7,12 +7,13 @@
 
 #include <cwchar>
 
+#include "product/product_names.h"
 #include "standin_log.h"
 
 namespace {
 
-const wchar_t kMainMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
-const wchar_t kInnerMarker[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
+const wchar_t kMainMarker[] = ZK_CLIENT_MAIN_MARKER_W;
+const wchar_t kInnerMarker[] = ZK_CLIENT_INNER_MARKER_W;
 const UINT_PTR kLifetimeTimer = 1;
 // A close request ends the client a moment later, so that a second request
 // sent right after the first (to the inner window) is still received.
@@ -47,10 +48,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     cls.lpfnWndProc = ClientWindowProc;
     cls.hInstance = instance;
     cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(128));
-    cls.lpszClassName = L"ZelkorClientStandIn";
+    cls.lpszClassName = ZK_PRODUCT_NAME_W L"ClientStandIn";
     RegisterClassW(&cls);
 
-    HWND main = CreateWindowExW(0, cls.lpszClassName, L"Zelkor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
+    HWND main = CreateWindowExW(0, cls.lpszClassName, ZK_PRODUCT_NAME_W, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
                                 nullptr, nullptr, instance, nullptr);
     HWND inner = CreateWindowExW(0, cls.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, nullptr, instance, nullptr);
     if (!main || !inner)

@@ -1,5 +1,5 @@
 // The product's encoding library as the sub-sales ID step calls it:
-//   int zelkor_encode(out, &length, in, inLength, 1, 0), 0 on success.
+//   int <encoder export>(out, &length, in, inLength, 1, 0), 0 on success.
 // It writes the input as upper-case hex, each byte XOR 0x5A.
 // Inputs beginning with "FAIL" make it fail, so callers' error paths can be
 // driven from an installer's file name.
@@ -7,13 +7,14 @@
 // own folder are not found, it does not load at all.
 #include <cstring>
 
+#include "product/product_names.h"
 #include "system/encoder_export.h"
 
 extern "C" __declspec(dllimport) int zelkor_log_ready();
 
-extern "C" __declspec(dllexport) ZelkorEncodeFn zelkor_encode;
+extern "C" __declspec(dllexport) EncoderExportFn ZK_ENCODER_EXPORT_ID;
 
-int __cdecl zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode, int flags)
+int __cdecl ZK_ENCODER_EXPORT_ID(unsigned char* out, int* length, const unsigned char* in, int inLength, int mode, int flags)
 {
     static const char kHex[] = "0123456789ABCDEF";
     if (!zelkor_log_ready() || !out || !length || !in || inLength < 0 || mode != 1 || flags != 0)

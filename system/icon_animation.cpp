@@ -4,17 +4,18 @@
 
 #include "base/cp936.h"
 #include "base/run_command.h"
+#include "product/product_names.h"
 #include "system/shortcuts.h"
 
 const char* IconAnimationTool(bool sixtyFourBitWindows)
 {
-    return sixtyFourBitWindows ? "ZKQuick64.exe" : "ZKQuick.exe";
+    return sixtyFourBitWindows ? ZK_ICON_ANIMATION_TOOL64 : ZK_ICON_ANIMATION_TOOL;
 }
 
 bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
                               std::string& commandLine)
 {
-    std::string line = "\"" + installDir + "\\" + IconAnimationTool(sixtyFourBitWindows) + "\" -install_zelkor_icon_animation " + shortcutName;
+    std::string line = "\"" + installDir + "\\" + IconAnimationTool(sixtyFourBitWindows) + "\" " ZK_ICON_ANIMATION_SWITCH " " + shortcutName;
     if (line.size() > kMaxIconAnimationCommand)
         return false;
     commandLine = line;

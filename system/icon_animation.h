@@ -8,12 +8,12 @@
 // The command line is composed in 310 bytes of code page 936.
 constexpr size_t kMaxIconAnimationCommand = 309;
 
-// The tool's file name in the install directory: ZKQuick64.exe on 64-bit
-// Windows, ZKQuick.exe otherwise.
+// The tool's file name in the install directory: its 64-bit build on 64-bit
+// Windows, its 32-bit build otherwise.
 const char* IconAnimationTool(bool sixtyFourBitWindows);
 
-// "\"<dir>\\ZKQuick64.exe\" -install_zelkor_icon_animation <name>"
-// with the tool of IconAnimationTool. False when it would not fit its 309 bytes.
+// "\"<dir>\\<tool>\" <switch> <name>": the tool of IconAnimationTool and the
+// product's icon-animation switch. False when it would not fit its 309 bytes.
 bool IconAnimationCommandLine(const std::string& installDir, const std::string& shortcutName, bool sixtyFourBitWindows,
                               std::string& commandLine);
 

@@ -3,9 +3,11 @@
 // whose value is the window's own handle) and processes by file name.
 #include <windows.h>
 
+#include "product/product_names.h"
+
 // The client's main window and the window below it that it marks.
-constexpr wchar_t kClientMainMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
-constexpr wchar_t kClientInnerMarker[] = L"{FEB89833-9EB9-4240-9647-A0FA64524977}";
+constexpr wchar_t kClientMainMarker[] = ZK_CLIENT_MAIN_MARKER_W;
+constexpr wchar_t kClientInnerMarker[] = ZK_CLIENT_INNER_MARKER_W;
 
 // A property of that name whose value is another handle does not count.
 bool CarriesMarker(HWND window, const wchar_t* marker);

@@ -6,5 +6,5 @@
 void ProgramGroupShortcuts(const InstallManifest& m);
 // Quick Launch, pinned taskbar and common desktop links of the client.
 void DesktopAndTaskbarShortcuts(const InstallManifest& m);
-// Runs ZKQuick.exe (ZKQuick64.exe on 64-bit Windows) from the install directory.
+// Runs the icon-animation tool (its 64-bit build on 64-bit Windows) from the install directory.
 void IconAnimationSetup(const InstallManifest& m);

@@ -10,11 +10,12 @@
 #include "base/path_exists.h"
 #include "base/step_trace.h"
 #include "base/system_library.h"
+#include "product/product_names.h"
 #include "system/encoder_export.h"
 
 namespace {
 
-using EncodeFn = ZelkorEncodeFn*;
+using EncodeFn = EncoderExportFn*;
 
 constexpr DWORD kLongPathUnits = 32768;
 
@@ -84,22 +85,22 @@ int WriteSubSalesId(const std::string& installerPath, const std::wstring& instal
 
     // The product's own library, just written by this install, with the
     // libraries beside it. It stays loaded until the installer ends.
-    const std::wstring encoderPath = installDir + L"\\js.dll";
+    const std::wstring encoderPath = installDir + L"\\" ZK_ENCODER_LIBRARY_W;
     HMODULE library = LoadProductLibrary(encoderPath);
     if (!library) {
         TraceFailure(L"sub-sales-id", encoderPath, GetLastError());
         return 0;
     }
-    auto encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(library, "zelkor_encode")));
+    auto encode = reinterpret_cast<EncodeFn>(reinterpret_cast<void*>(GetProcAddress(library, ZK_ENCODER_EXPORT)));
     if (!encode) {
-        TraceFailure(L"sub-sales-id", L"zelkor_encode", GetLastError());
+        TraceFailure(L"sub-sales-id", ZK_ENCODER_EXPORT_W, GetLastError());
         return 0;
     }
     unsigned char encoded[kEncodedCapacity] = {};
     int length = kEncodedCapacity;
     int status = encode(encoded, &length, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()), 1, 0);
     if (status != 0) {
-        TraceFailure(L"sub-sales-id", L"zelkor_encode", static_cast<unsigned long>(status));
+        TraceFailure(L"sub-sales-id", ZK_ENCODER_EXPORT_W, static_cast<unsigned long>(status));
         return 0;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // config\subSalesID.txt from the sub-sales ID in the installer's own file name:
 // an installer handed out as "<name>+<ID>.exe" stores <ID>, encoded by the
-// product's js.dll, in its install directory.
+// product's encoding library, in its install directory.
 #include <string>
 
 // 1 once the encoding export has succeeded, 0 otherwise.

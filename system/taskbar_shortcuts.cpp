@@ -4,6 +4,7 @@
 #include "base/cp936.h"
 #include "base/path_exists.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "system/product_links.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
@@ -59,7 +60,7 @@ void ReplaceDesktopLink(const InstallManifest& m, const std::wstring& target)
 
 void DesktopAndTaskbarShortcuts(const InstallManifest& m)
 {
-    const std::wstring target = Cp936ToWide(m.InstallDir) + L"\\zelkor.exe";
+    const std::wstring target = Cp936ToWide(m.InstallDir) + L"\\" ZK_CLIENT_FILE_W;
     ReplaceQuickLaunchAndPinnedLinks(m, target);
     ReplaceDesktopLink(m, target);
 }

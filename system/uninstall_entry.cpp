@@ -1,13 +1,13 @@
 #include "system/uninstall_entry.h"
 
 #include "base/cp936.h"
+#include "product/product_names.h"
 #include "system/registry.h"
 
 namespace {
 
-// "Zelkor网络科技股份有限公司"
-constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
-constexpr char kClientFile[] = "\\zelkor.exe";
+constexpr wchar_t kPublisher[] = ZK_PUBLISHER_W;
+constexpr char kClientFile[] = "\\" ZK_CLIENT_FILE;
 bool FitsSlot(const std::string& text)
 {
     return text.size() <= kMaxSlotText;

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 
 // The maker's key with the client's path, and its parent, the maker's root.
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
-constexpr wchar_t kVendorRootKey[] = L"SOFTWARE\\dorvi";
+constexpr wchar_t kVendorKey[] = ZK_VENDOR_KEY_W;
+constexpr wchar_t kVendorRootKey[] = ZK_VENDOR_ROOT_KEY_W;
 // The log-on Run key; the trailing separator is part of the text the key has
-// always been written with. The value is named "zelkor".
+// always been written with.
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
-constexpr wchar_t kRunValueName[] = L"zelkor";
+constexpr wchar_t kRunValueName[] = ZK_RUN_VALUE_NAME_W;
 
 struct RegistryValue {
     std::wstring keyPath;  // under HKEY_LOCAL_MACHINE

@@ -16,16 +16,17 @@ import sys
 
 # Folder -> the folders below it that it may use.
 LAYERS = {
-    "base": set(),
-    "manifest": {"base"},
-    "engine": {"base", "manifest"},
-    "system": {"base", "manifest"},
-    "install": {"base", "manifest", "engine", "system"},
-    "uninstall": {"base", "manifest", "engine", "system", "winfx", "skin"},
-    "winfx": {"base"},
-    "skin": {"base", "winfx"},
-    "pages": {"base", "manifest", "engine", "system", "install", "winfx", "skin"},
-    "entry": {"base", "manifest", "engine", "system", "install", "winfx", "skin", "pages"},
+    "product": set(),
+    "base": {"product"},
+    "manifest": {"product", "base"},
+    "engine": {"product", "base", "manifest"},
+    "system": {"product", "base", "manifest"},
+    "install": {"product", "base", "manifest", "engine", "system"},
+    "uninstall": {"product", "base", "manifest", "engine", "system", "winfx", "skin"},
+    "winfx": {"product", "base"},
+    "skin": {"product", "base", "winfx"},
+    "pages": {"product", "base", "manifest", "engine", "system", "install", "winfx", "skin"},
+    "entry": {"product", "base", "manifest", "engine", "system", "install", "winfx", "skin", "pages"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 LINK_COMMAND = re.compile(r"\btarget_link_libraries\s*\(", re.IGNORECASE)

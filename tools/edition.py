@@ -16,7 +16,10 @@ def _table_lines(path):
 
 
 def gbk(text, limit=SLOT_TEXT_BYTES, what="text"):
-    data = text.encode(CODE_PAGE)
+    try:
+        data = text.encode(CODE_PAGE)
+    except UnicodeEncodeError as e:
+        raise EditionError(f"{what} {text!r}: {text[e.start:e.end]!r} has no code in code page 936") from None
     if len(data) > limit:
         raise EditionError(f"{what} {text!r} is {len(data)} bytes in code page 936; at most {limit} fit")
     return data

@@ -4,11 +4,13 @@ Every narrow text becomes code page 936 bytes in the built record; the edition
 sources stay UTF-8.
 """
 import argparse
-import os
 import re
 import sys
 
+from c_text import c_literal, write_source
 from edition import SLOT_TEXT_BYTES, Edition, EditionError, gbk
+from edition_checks import check_edition
+from product import Product
 
 # The longest value each template variable is expected to take on the
 # machines this edition ships to: a 32-bit installer on 64-bit Windows sees
@@ -76,26 +78,15 @@ def check_tables(edition, directory):
                                f"({room} bytes are left)")
 
 
-def c_literal(data):
-    """A C string literal holding exactly these bytes (octal escapes never run on)."""
-    out = []
-    for b in data:
-        ch = chr(b)
-        if 0x20 <= b < 0x7F and ch not in '"\\?':
-            out.append(ch)
-        else:
-            out.append("\\%03o" % b)
-    return '"' + "".join(out) + '"'
-
-
 def slot_table(name, texts, what):
     rows = ",\n".join("    " + c_literal(gbk(t, what=what)) for t in texts)
     size = max(len(texts), 1)   # a zero-length array is not C++; the count says 0
     return f"const Slot {name}[{size}] = {{\n{rows}\n}};\n"
 
 
-def generate(edition, site_url):
+def generate(edition, site_url, product):
     v = edition.values
+    check_edition(edition, product)
     check_tables(edition, longest_install_dir(v["InstallDir"]))
     for field in ("ShortcutName", "DisplayName"):
         gbk(v[field], limit=59 if field == "ShortcutName" else 127, what=field)
@@ -142,16 +133,15 @@ def generate(edition, site_url):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--edition", required=True)
+    ap.add_argument("--product", required=True, help="the product's names (editions/product.json)")
     ap.add_argument("--site-url", required=True)
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
     try:
-        source = generate(Edition(args.edition), args.site_url)
+        source = generate(Edition(args.edition), args.site_url, Product(args.product))
     except EditionError as e:
         sys.exit(f"gen_manifest: {e}")
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "w", encoding="ascii", newline="\n") as f:
-        f.write(source)
+    write_source(args.out, source)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ Writes the resource's bytes and a one-line resource script that carries them,
 so the strings reach the file as exact UTF-16 whatever code page the resource
 compiler reads its scripts in. The values:
   ProductName      the edition's display name
-  CompanyName      the publisher, as the uninstall entry writes it
+  CompanyName      the product's publisher, as the uninstall entry writes it
   FileDescription  the display name and what the program is (installer or uninstaller)
   FileVersion, ProductVersion  the edition's version, also as four 16-bit parts
   LegalCopyright   the publisher's
@@ -18,25 +18,12 @@ import struct
 import sys
 
 from edition import Edition, EditionError, gbk
+from product import Product
 
 LANGUAGE_CHINESE_PRC = 0x0804
 CODE_PAGE_UNICODE = 1200
 KINDS = {"installer": "\u5b89\u88c5\u7a0b\u5e8f", "uninstaller": "\u5378\u8f7d\u7a0b\u5e8f"}  # 安装程序, 卸载程序
 COPYRIGHT = "\u7248\u6743\u6240\u6709 (C) "  # 版权所有 (C)
-
-# The publisher is defined once, beside the other values of the uninstall
-# entry; the version information takes it from there.
-PUBLISHER_SOURCE = os.path.join("system", "uninstall_entry.cpp")
-PUBLISHER = re.compile(r'kPublisher\[\]\s*=\s*L"((?:[^"\\]|\\u[0-9a-fA-F]{4})*)";')
-
-
-def publisher(source_root):
-    with open(os.path.join(source_root, PUBLISHER_SOURCE), encoding="utf-8") as f:
-        match = PUBLISHER.search(f.read())
-    if not match:
-        raise EditionError(f"no kPublisher text in {PUBLISHER_SOURCE}")
-    return re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), match.group(1))
-
 
 def version_parts(version):
     """The four 16-bit parts of a version text of one to four numbers ("3.10330.24030" -> 3, 10330, 24030, 0)."""
@@ -104,13 +91,14 @@ def version_info(edition, kind, original_name, company):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--edition", required=True)
-    ap.add_argument("--source-root", required=True)
+    ap.add_argument("--product", required=True, help="the product's names (editions/product.json)")
     ap.add_argument("--kind", required=True, choices=sorted(KINDS))
     ap.add_argument("--original-name", required=True)
     ap.add_argument("--out", required=True, help="the resource script; the bytes go beside it (.bin)")
     args = ap.parse_args()
     try:
-        data = version_info(Edition(args.edition), args.kind, args.original_name, publisher(args.source_root))
+        publisher = Product(args.product).values["Publisher"]
+        data = version_info(Edition(args.edition), args.kind, args.original_name, publisher)
     except EditionError as e:
         sys.exit(f"gen_version_info: {e}")
     out = os.path.abspath(args.out)

@@ -7,13 +7,14 @@
 #include "base/folder_identity.h"
 #include "base/same_name.h"
 #include "base/scoped_handle.h"
+#include "product/product_names.h"
 #include "system/running_client.h"
 
 namespace {
 
 constexpr int kRounds = 4;  // a second client started meanwhile gets its own round
 constexpr DWORD kAfterTerminateMs = 5000;
-constexpr wchar_t kClientFile[] = L"zelkor.exe";
+constexpr wchar_t kClientFile[] = ZK_CLIENT_FILE_W;
 
 BOOL CALLBACK CollectMarked(HWND window, LPARAM found)
 {
@@ -42,7 +43,7 @@ struct MarkedWindow {
     std::wstring image;
 };
 
-// The program file is the install's zelkor.exe: its folder, by final path, is the install directory's.
+// The program file is the install's client: its folder, by final path, is the install directory's.
 bool IsInstallsClient(const std::wstring& image, const std::wstring& installFinal)
 {
     const size_t slash = image.find_last_of(L'\\');

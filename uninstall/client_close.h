@@ -1,6 +1,6 @@
 #pragma once
 // Closing a running client before its files go. A client is a process whose
-// program file is the install's own zelkor.exe (by final path) and that has a
+// program file is the install's own client (by final path) and that has a
 // window carrying the client's marker. A marker alone proves nothing: any
 // program can set that property on its window, and a window of another
 // program is never asked to close, nor its process ended.

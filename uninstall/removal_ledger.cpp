@@ -4,10 +4,11 @@
 
 #include "base/same_name.h"
 #include "base/step_trace.h"
+#include "product/product_names.h"
 
 namespace {
 
-constexpr wchar_t kProgramWord[] = L"zelkor-uninstall";
+constexpr wchar_t kProgramWord[] = ZK_UNINSTALL_TRACE_WORD_W;
 
 // Letter case aside: a file the install wrote over keeps the case it had on disk
 // ("Config\\Area.txt"), while the ledger names it as the payload list does.

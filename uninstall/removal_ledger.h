@@ -1,8 +1,8 @@
 #pragma once
 // What an uninstall run did and left, item by item: each removal and each
 // item left writes one step line to the debugger output
-//   "zelkor-uninstall <seconds> <what> <item>"
-//   "zelkor-uninstall <seconds> <what> failed <item> error <n>"
+//   "<uninstall trace word> <seconds> <what> <item>"
+//   "<uninstall trace word> <seconds> <what> failed <item> error <n>"
 // and the outcome gathers what the exit code and the finish notice say.
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "engine/private_temp_folder.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
+#include "product/product_names.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/uninstall_run.h"
 
@@ -20,7 +21,7 @@ std::wstring FileNameOf(const std::wstring& path)
 
 void Trace(const std::wstring& step)
 {
-    TraceLine(L"zelkor-uninstall", step);
+    TraceLine(ZK_UNINSTALL_TRACE_WORD_W, step);
 }
 
 // The pipe of an original waiting for this copy's exit code, or nullptr.

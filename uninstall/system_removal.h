@@ -15,7 +15,7 @@
 void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
 
 // The uninstall entry (when its "InstallLocation" is this directory or
-// missing), the product key "SOFTWARE\\dorvi\\zelkor" (when its "path" lies in
-// this directory or is missing), the maker's root when empty, and the Run
-// value "zelkor" when it starts a program in this directory.
+// missing), the product's vendor key (when its "path" lies in this directory
+// or is missing), the maker's root when empty, and the product's Run value
+// when it starts a program in this directory.
 void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);

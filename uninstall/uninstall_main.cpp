@@ -10,6 +10,7 @@
 #include "base/com.h"
 #include "base/folder_identity.h"
 #include "base/scoped_handle.h"
+#include "product/product_names.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_dir_check.h"
 #include "uninstall/install_proof.h"
@@ -31,7 +32,7 @@ constexpr wchar_t kAlreadyRunningNotice[] =
 
 void Trace(const std::wstring& step)
 {
-    TraceLine(L"zelkor-uninstall", step);
+    TraceLine(ZK_UNINSTALL_TRACE_WORD_W, step);
 }
 
 std::vector<std::wstring> Arguments()

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "product/product_names.h"
+
 struct UninstallArguments {
     bool valid = true;
     bool silent = false;
@@ -41,4 +43,4 @@ constexpr int kExitRestartNeeded = 3010;
 
 // Held by the run that does the work (the copy, or a run from outside the
 // install directory) for as long as it works: a second one ends at once.
-constexpr wchar_t kUninstallRunsMutex[] = L"ZelkorUninstallRuns";
+constexpr wchar_t kUninstallRunsMutex[] = ZK_UNINSTALLER_MUTEX_W;

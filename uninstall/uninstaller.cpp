@@ -5,6 +5,7 @@
 #include "base/cp936.h"
 #include "base/run_command.h"
 #include "engine/worker_paths.h"
+#include "product/product_names.h"
 #include "system/uninstall_file_head.h"
 #include "uninstall/client_close.h"
 #include "uninstall/file_removal.h"
@@ -21,21 +22,21 @@ namespace {
 constexpr DWORD kClientCloseWaitMs = 10000;
 constexpr size_t kMaxUninstallDataBytes = 64 * 1024;  // far above any edition's record
 
-// "确定要卸载Zelkor吗？\n将删除Zelkor及其所有组件"
+// "确定要卸载<ProductName>吗？\n将删除<ProductName>及其所有组件"
 constexpr wchar_t kConfirmQuestion[] =
-    L"\u786e\u5b9a\u8981\u5378\u8f7dZelkor\u5417\uff1f\n\u5c06\u5220\u9664Zelkor\u53ca\u5176\u6240\u6709\u7ec4\u4ef6";
-// "卸载程序检测到Zelkor正在运行\n是否关闭程序继续卸载？"
+    L"\u786e\u5b9a\u8981\u5378\u8f7d" ZK_PRODUCT_NAME_W L"\u5417\uff1f\n\u5c06\u5220\u9664" ZK_PRODUCT_NAME_W L"\u53ca\u5176\u6240\u6709\u7ec4\u4ef6";
+// "卸载程序检测到<ProductName>正在运行\n是否关闭程序继续卸载？"
 constexpr wchar_t kClientQuestion[] =
-    L"\u5378\u8f7d\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
+    L"\u5378\u8f7d\u7a0b\u5e8f\u68c0\u6d4b\u5230" ZK_PRODUCT_NAME_W L"\u6b63\u5728\u8fd0\u884c\n"
     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5378\u8f7d\uff1f";
-// "Zelkor已成功卸载"
-constexpr wchar_t kDoneNotice[] = L"Zelkor\u5df2\u6210\u529f\u5378\u8f7d";
-// "Zelkor已卸载\n部分文件将在重启电脑后删除"
+// "<ProductName>已成功卸载"
+constexpr wchar_t kDoneNotice[] = ZK_PRODUCT_NAME_W L"\u5df2\u6210\u529f\u5378\u8f7d";
+// "<ProductName>已卸载\n部分文件将在重启电脑后删除"
 constexpr wchar_t kRestartNotice[] =
-    L"Zelkor\u5df2\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u5c06\u5728\u91cd\u542f\u7535\u8111\u540e\u5220\u9664";
-// "Zelkor未能完全卸载\n部分文件或设置无法删除"
+    ZK_PRODUCT_NAME_W L"\u5df2\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u5c06\u5728\u91cd\u542f\u7535\u8111\u540e\u5220\u9664";
+// "<ProductName>未能完全卸载\n部分文件或设置无法删除"
 constexpr wchar_t kFailedNotice[] =
-    L"Zelkor\u672a\u80fd\u5b8c\u5168\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u6216\u8bbe\u7f6e\u65e0\u6cd5\u5220\u9664";
+    ZK_PRODUCT_NAME_W L"\u672a\u80fd\u5b8c\u5168\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u6216\u8bbe\u7f6e\u65e0\u6cd5\u5220\u9664";
 // "\n安装目录中您的文件已保留"
 constexpr wchar_t kUserFilesKept[] = L"\n\u5b89\u88c5\u76ee\u5f55\u4e2d\u60a8\u7684\u6587\u4ef6\u5df2\u4fdd\u7559";
 

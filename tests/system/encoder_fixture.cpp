@@ -1,4 +1,4 @@
-// An encoding library for the sub-sales ID tests: zelkor_encode with the
+// An encoding library for the sub-sales ID tests: the encoder export with the
 // product's call contract, whose output the test picks by the ID it passes.
 //   "LONG"  fills the whole buffer and reports far more than it holds
 //   "LINES" writes "a\nb"
@@ -6,11 +6,12 @@
 // Any other ID fails.
 #include <cstring>
 
+#include "product/product_names.h"
 #include "system/encoder_export.h"
 
-extern "C" __declspec(dllexport) ZelkorEncodeFn zelkor_encode;
+extern "C" __declspec(dllexport) EncoderExportFn ZK_ENCODER_EXPORT_ID;
 
-int __cdecl zelkor_encode(unsigned char* out, int* length, const unsigned char* in, int inLength, int, int)
+int __cdecl ZK_ENCODER_EXPORT_ID(unsigned char* out, int* length, const unsigned char* in, int inLength, int, int)
 {
     auto is = [&](const char* id) {
         return inLength == static_cast<int>(std::strlen(id)) && std::memcmp(in, id, inLength) == 0;

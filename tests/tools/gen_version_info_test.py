@@ -10,9 +10,11 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 from edition import Edition, EditionError  # noqa: E402
-from gen_version_info import publisher, version_info  # noqa: E402
+from gen_version_info import version_info  # noqa: E402
+from product import Product  # noqa: E402
 
 EDITION = os.path.join(ROOT, "edition")
+PUBLISHER = Product(os.path.join(ROOT, "editions", "product.json")).values["Publisher"]
 
 
 class Generator(unittest.TestCase):
@@ -31,7 +33,7 @@ class Generator(unittest.TestCase):
         values = dict(self.values, UninstallLines=[first_uninstall_line] + self.values["UninstallLines"][1:])
         with open(os.path.join(self.folder, "manifest.json"), "w", encoding="utf-8") as f:
             json.dump(values, f, ensure_ascii=False)
-        return version_info(Edition(self.folder), "installer", "zelkor_qmbt.exe", publisher(ROOT))
+        return version_info(Edition(self.folder), "installer", "zelkor_qmbt.exe", PUBLISHER)
 
     def test_versions_of_four_16_bit_parts(self):
         for version in ("3.10330.24030", "1.2.3.65535", "65535", "0.0.0.0"):

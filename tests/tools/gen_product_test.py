@@ -1,0 +1,91 @@
+"""What the generator of the product's names refuses, each beside the names it builds."""
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+from edition import EditionError  # noqa: E402
+from gen_product import generate, macro  # noqa: E402
+from product import Product  # noqa: E402
+
+PRODUCT = os.path.join(ROOT, "editions", "product.json")
+
+
+class Generator(unittest.TestCase):
+    def setUp(self):
+        with open(PRODUCT, encoding="utf-8") as f:
+            self.values = json.load(f)
+
+    def product(self, text=None, **change):
+        """The names with the change, or the file's text in their place."""
+        values = {k: v for k, v in dict(self.values, **change).items() if v is not None}
+        with tempfile.NamedTemporaryFile("w", suffix=".json", encoding="utf-8", delete=False) as f:
+            f.write(json.dumps(values, ensure_ascii=False) if text is None else text)
+        try:
+            return generate(Product(f.name))
+        finally:
+            os.remove(f.name)
+
+    def assertRefused(self, message, text=None, **change):
+        """Refused with a message that says what is wrong (the pattern given)."""
+        with self.assertRaisesRegex(EditionError, message):
+            self.product(text, **change)
+
+    def test_the_names_build_in_both_forms(self):
+        header = self.product()
+        # The publisher in code page 936 bytes and in UTF-16, and the maker's root derived from the key.
+        self.assertIn('#define ZK_PUBLISHER "Zelkor\\315\\370', header)
+        self.assertIn('#define ZK_PUBLISHER_W L"Zelkor\\u7f51', header)
+        self.assertIn('#define ZK_VENDOR_KEY_W L"SOFTWARE\\\\dorvi\\\\zelkor"', header)
+        self.assertIn('#define ZK_VENDOR_ROOT_KEY_W L"SOFTWARE\\\\dorvi"\n', header)
+        self.assertEqual(macro("IconAnimationTool64"), "ZK_ICON_ANIMATION_TOOL64")
+
+    def test_refusals(self):
+        # Other values of the right kind build.
+        for change in ({"ClientFile": "client two.exe"}, {"VendorKey": "SOFTWARE\\a\\b\\c"},
+                       {"ClientMainMarker": "{00000000-0000-0000-0000-00000000000a}"},
+                       {"Publisher": "\u67d0\u67d0\u516c\u53f8"}, {"InstallTraceWord": "a_b-c"}):
+            with self.subTest(builds=change):
+                self.product(**change)
+        for message, change in [
+            ("missing \\['ClientFile'\\]", {"ClientFile": None}),
+            ("unknown \\['ClientFil'\\]", {"ClientFil": "x.exe"}),
+            ("ClientFile .* is not a file name", {"ClientFile": "bin\\zelkor.exe"}),
+            ("ClientFile .* is not a file name", {"ClientFile": "bin/zelkor.exe"}),
+            ("ClientFile .* is not a file name", {"ClientFile": ".."}),
+            ("ClientFile .* is not a file name", {"ClientFile": "zelkor.exe."}),
+            ("ClientFile .* is not a file name", {"ClientFile": ""}),
+            ("ClientFile .* is not a file name", {"ClientFile": 7}),
+            ("MainWindowMarker .* is not a GUID", {"MainWindowMarker": "C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E"}),
+            ("MainWindowMarker .* is not a GUID", {"MainWindowMarker": "{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15}"}),
+            ("InstallTraceWord .* is not one word", {"InstallTraceWord": "zelkor install"}),
+            ("InstallerMutex .* is not one word", {"InstallerMutex": "Global\\OnlyOne"}),
+            ("EncoderExport .* is not a C identifier", {"EncoderExport": "9encode"}),
+            ("VendorKey .* is not a registry key", {"VendorKey": "SOFTWARE"}),
+            ("VendorKey .* is not a registry key", {"VendorKey": "SOFTWARE\\\\zelkor"}),
+            ("ProductName .* is not a text", {"ProductName": "Zel\nkor"}),
+            ("code page 936", {"Publisher": "Zelkor\u0e01"}),
+            ("at most 259 fit", {"Publisher": "\u7f51" * 130}),
+            ("both 'same'", {"InstallerMutex": "same", "UninstallerMutex": "same"}),
+            ("both", {"InstallTraceWord": "zelkor-install", "UninstallTraceWord": "ZELKOR-install"}),
+            ("both", {"ClientInnerMarker": self.values["ClientMainMarker"]}),
+            ("both", {"EncoderLibrary": self.values["ClientFile"]}),
+        ]:
+            with self.subTest(message=message, change=change):
+                self.assertRefused(message, **change)
+
+    def test_damaged_file(self):
+        whole = json.dumps(self.values, ensure_ascii=False)
+        self.product(text=whole)
+        for message, text in [("line 1 column", whole[:len(whole) // 2]), ("line 1 column", ""),
+                              ("no object of names", json.dumps(list(self.values)))]:
+            with self.subTest(text=text[:20]):
+                self.assertRefused(message, text=text)
+
+
+if __name__ == "__main__":
+    unittest.main()
