@@ -1,15 +1,16 @@
-# zk_version_info(TARGET KIND): gives a program version information generated
-# from the edition data (tools/gen_version_info.py); KIND is installer or
-# uninstaller. The generated script and its bytes stay in the build tree.
-function(zk_version_info target kind)
-    set(rc ${CMAKE_BINARY_DIR}/generated/${target}_version.rc)
+# zk_version_info(TARGET KIND EDITION): gives a program version information
+# generated from the edition's data (tools/gen_version_info.py); KIND is
+# installer or uninstaller. The generated script and its bytes stay in the build tree.
+function(zk_version_info target kind edition)
+    zk_edition_paths(${edition})
+    set(rc ${edition_generated}/${target}_version.rc)
     add_custom_command(
         OUTPUT ${rc}
         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_version_info.py
-                --edition ${ZK_EDITION_DIR} --source-root ${CMAKE_SOURCE_DIR} --kind ${kind}
+                --edition ${edition_data} --source-root ${CMAKE_SOURCE_DIR} --kind ${kind}
                 --original-name $<TARGET_FILE_NAME:${target}> --out ${rc}
         DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_version_info.py ${CMAKE_SOURCE_DIR}/tools/edition.py
-                ${ZK_EDITION_DIR}/manifest.json ${CMAKE_SOURCE_DIR}/system/uninstall_entry.cpp
+                ${edition_data}/manifest.json ${CMAKE_SOURCE_DIR}/system/uninstall_entry.cpp
         COMMENT "Generating the version information of ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE ${rc})

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from edition import Edition, EditionError  # noqa: E402
 from gen_manifest import generate  # noqa: E402
 
-EDITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "edition")
+EDITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "editions", "halvo")
 # "C:/Program Files (x86)/zelkor_qmbt/" takes 35 of a slot's 259 bytes.
 ROOM = 259 - 35
 

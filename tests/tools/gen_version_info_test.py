@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 from edition import Edition, EditionError  # noqa: E402
 from gen_version_info import publisher, version_info  # noqa: E402
 
-EDITION = os.path.join(ROOT, "edition")
+EDITION = os.path.join(ROOT, "editions", "halvo")
 
 
 class Generator(unittest.TestCase):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws this edition's skin images and icon into the folder of this script.
 
-    /usr/bin/python3 edition/art/draw_art.py
+    /usr/bin/python3 editions/halvo/art/draw_art.py
 
 Needs Pillow (python3-pil), WenQuanYi Zen Hei (fonts-wqy-zenhei) and DejaVu
 Sans (fonts-dejavu-core). The build only reads the PNG and ICO files written
