@@ -48,7 +48,11 @@ def generate(edition, installer_name):
         "CancelInstallReport", "QuickInstallReport", "UninstallProgram", "QuietUninstallCommand")]
     out = [HEADER]
     out += [f"inline constexpr const wchar_t {name}[] = {wide(text)};\n" for name, text in texts]
-    out.append(f"inline constexpr const char kDisplayNameAnsi[] = {c_literal(gbk(v['DisplayName']))};\n")
+    out.append("// Code page 936 bytes, as the record and uninstall.dat hold them.\n")
+    for field in ("DisplayName", "ShortcutName"):
+        out.append(f"inline constexpr const char k{field}Ansi[] = {c_literal(gbk(v[field]))};\n")
+    rows = "".join(f"    {c_literal(gbk(line))},\n" for line in v["UninstallLines"])
+    out.append(f"inline constexpr const char* kUninstallLinesAnsi[] = {{\n{rows}    nullptr}};\n")
     out.append(f"inline constexpr bool kLaunchAfterInstall = {'true' if v['LaunchAfterInstall'] else 'false'};\n")
     out.append(f"inline constexpr bool kRunAtStartup = {'true' if v['RunAtStartup'] else 'false'};\n")
     out.append(wide_table("kStaleFiles", edition.stale_files))

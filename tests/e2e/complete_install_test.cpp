@@ -171,7 +171,7 @@ TEST_F(CompleteInstall, RunsTheIconAnimationToolOfThisWindowsFromTheInstallDirec
     auto runs = standIns_->RecordsOf(L"ZKQuick64.exe");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].commandLine,
-              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kProductName);
+              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kShortcutName);
     EXPECT_TRUE(standIns_->RecordsOf(L"ZKQuick.exe").empty());
 }
 

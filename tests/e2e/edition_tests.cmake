@@ -14,7 +14,7 @@ add_test(NAME e2e_uninstall${ZK_TEST_SUFFIX}
             $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
             $<TARGET_FILE:stubborn_client>)
 set_tests_properties(e2e_uninstall${ZK_TEST_SUFFIX} PROPERTIES
-    ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe"
+    ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_PROGRAM_GROUP=${ZK_TEST_PROGRAM_GROUP}"
     RESOURCE_LOCK sealed-template  # each run makes it first
     TIMEOUT 1500)
 # A held file and its folders, marked for the restart, are gone after it.

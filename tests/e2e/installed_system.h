@@ -9,8 +9,10 @@
 
 namespace testing_support {
 
-// "Zelkor_Dravik网吧Halvo专版": the edition's DisplayName and ShortcutName.
-extern const wchar_t kProductName[];
+// The edition under test's DisplayName (the uninstall entry's key and the
+// program group) and ShortcutName (the links), from edition_under_test.h.
+extern const wchar_t* const kProductName;
+extern const wchar_t* const kShortcutName;
 
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
 std::wstring UninstallKey(const std::wstring& name);
