@@ -12,6 +12,21 @@ namespace testing_support {
 const wchar_t* const kProductName = edition_under_test::kDisplayName;
 const wchar_t* const kShortcutName = edition_under_test::kShortcutName;
 
+std::string Padded(std::string text, size_t bytes)
+{
+    text.resize(bytes, '\0');
+    return text;
+}
+
+std::string EditionUninstallData()
+{
+    std::string record = Padded(std::string(edition_under_test::kShortcutNameAnsi) + ".lnk", 64) +
+                         Padded(edition_under_test::kDisplayNameAnsi, 128);
+    for (const char* const* line = edition_under_test::kUninstallLinesAnsi; *line; ++line)
+        record += Padded(*line, 128);
+    return record;
+}
+
 namespace {
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;

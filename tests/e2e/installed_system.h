@@ -14,6 +14,11 @@ namespace testing_support {
 extern const wchar_t* const kProductName;
 extern const wchar_t* const kShortcutName;
 
+// TEXT cut or padded with NULs to BYTES: a field of uninstall.dat.
+std::string Padded(std::string text, size_t bytes);
+// uninstall.dat as the edition under test's installer writes it (texts in code page 936).
+std::string EditionUninstallData();
+
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
 std::wstring UninstallKey(const std::wstring& name);
 constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";

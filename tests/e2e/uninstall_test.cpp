@@ -50,22 +50,6 @@ bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-std::string Padded(std::string text, size_t bytes)
-{
-    text.resize(bytes, '\0');
-    return text;
-}
-
-// uninstall.dat as this edition's installer writes it.
-std::string EditionUninstallData()
-{
-    std::string record = Padded(std::string(edition_under_test::kShortcutNameAnsi) + ".lnk", 64) +
-                         Padded(edition_under_test::kDisplayNameAnsi, 128);
-    for (const char* const* line = edition_under_test::kUninstallLinesAnsi; *line; ++line)
-        record += Padded(*line, 128);
-    return record;
-}
-
 // A folder the uninstaller takes for an install without an install's registrations:
 // the client's file and this edition's uninstall.dat.
 void PlantInstall(const std::wstring& dir)
