@@ -70,8 +70,10 @@ def resource_lines(edition, payload_dir, programs):
             if not os.path.isfile(source):
                 raise EditionError(f"payload row {row.index} names file {row.arg!r}, which the edition lacks")
         else:
+            if not row.arg.isdigit():
+                raise EditionError(f"payload row {row.index}: bytes:{row.arg} is no size")
             # The bytes follow from the name and the size alone: editions share one file per both.
-            source = os.path.join(payload_dir, row.arg, row.name)
+            source = os.path.join(payload_dir, str(int(row.arg)), row.name)
             write_if_changed(source, filler(row.name, int(row.arg)))
         lines.append(f"{row.resource_id} IZK {rc_path(source)}")
     return lines
