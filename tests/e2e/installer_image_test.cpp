@@ -296,7 +296,7 @@ TEST(AppManifestReading, RefusesWhatIsNoApplicationManifest)
     }
     for (const wchar_t* version : {L"1.2.3", L"1.2.3.4.5", L"1.2.3.x", L"1.2.3.65536", L"1..3.4", L""})
         EXPECT_FALSE(IsAssemblyVersion(version)) << testing::PrintToString(std::wstring(version));
-    EXPECT_TRUE(IsAssemblyVersion(L"3.10330.24030.0"));
+    EXPECT_TRUE(IsAssemblyVersion(L"2.17.4096.0"));
 }
 
 }  // namespace
