@@ -1,7 +1,10 @@
-# Sourced by the benchmarks: the installer built in build/x64 (target
-# zelkor_qmbt) and the bench's own build tree configured in build/bench.
-# Expects $root; sets $x64 and $out.
+# Sourced by the benchmarks: the first edition's installer built in build/x64
+# (target edition_<name>) and the bench's own build tree configured in
+# build/bench. Expects $root; sets $x64, $edition, $installer and $out.
+. "$root/scripts/editions.sh"
 x64="$root/build/x64"
+edition=$(first_edition)
+installer="$(edition_programs x64 "$edition")/$(installer_name "$edition")"
 out="$root/build/bench"
 
 "$root/scripts/setup.sh"
@@ -9,6 +12,6 @@ if [ ! -f "$x64/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
           -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON
 fi
-cmake --build "$x64" -j2 --target zelkor_qmbt
+cmake --build "$x64" -j2 --target "edition_$edition"
 cmake -S "$root/bench" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DZK_INSTALLER_BUILD="$x64" >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DZK_INSTALLER_BUILD="$x64" -DZK_EDITION="$edition" >/dev/null

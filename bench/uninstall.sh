@@ -19,4 +19,4 @@ sh "$root/tests/support/sealed_prefix.sh" fresh "$prefix" "$out/wine-uninstall-t
 faults=
 for fault in ${ZK_BENCH_FAULT:-}; do faults="$faults --fault $fault"; done
 exec python3 "$root/bench/uninstall_bench.py" --prefix "$prefix" --runs "$runs" $faults \
-     --installer "$x64/zelkor_qmbt.exe" --peer "$out/nsis_peer.exe" --probe "$out/machine_probe.exe"
+     --installer "$installer" --peer "$out/nsis_peer.exe" --probe "$out/machine_probe.exe"

@@ -11,4 +11,4 @@ runs=${1:-5}
 cmake --build "$out" -j2 --target wizard_watcher nsis_wizard_peer
 "$root/scripts/make-wine-prefix.sh" "$out/wine-wizard"
 exec python3 "$root/bench/wizard_bench.py" --prefix "$out/wine-wizard" --runs "$runs" \
-     --watcher "$out/wizard_watcher.exe" --installer "$x64/zelkor_qmbt.exe" --peer "$out/nsis_wizard_peer.exe"
+     --watcher "$out/wizard_watcher.exe" --installer "$installer" --peer "$out/nsis_wizard_peer.exe"

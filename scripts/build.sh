@@ -1,24 +1,30 @@
 #!/bin/sh
-# Builds both installers:
-#   build/i686/zelkor_qmbt.exe    the shipping PE32 installer
-#   build/x64/zelkor_qmbt.exe     the x86_64 build the tests run (with the tests)
+# Builds every edition's installer and uninstaller, for both architectures:
+#   build/i686/editions/NAME/     the shipping PE32 programs of edition NAME
+#   build/x64/editions/NAME/      the x86_64 build the tests run (with the tests)
+# each named as editions/NAME/manifest.json says (InstallerName).
 #
-#   build.sh [--sign PFX [--timestamp URL]]
+#   build.sh [--edition NAME] [--sign PFX [--timestamp URL]]
+# With --edition only that edition's programs are built (no tests).
 # With --sign the report tool, Uninstall.exe and then the installers are
 # signed with the PKCS#12 certificate PFX, whose password is read from the
 # environment variable ZK_SIGN_PASSWORD; --timestamp names an RFC 3161
 # time-stamp server. Without --sign the programs are not signed.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/editions.sh"
 jobs=$(nproc)
-pfx= timestamp=
+pfx= timestamp= edition=
 while [ $# -gt 0 ]; do
     case $1 in
         --sign) [ $# -ge 2 ] || { echo "build.sh: --sign needs a certificate file" >&2; exit 2; }
                 pfx=$2; shift 2 ;;
+        --edition) [ $# -ge 2 ] || { echo "build.sh: --edition needs an edition's name" >&2; exit 2; }
+                edition=$2; shift 2
+                check_edition "$edition" || exit 1 ;;
         --timestamp) [ $# -ge 2 ] || { echo "build.sh: --timestamp needs a server address" >&2; exit 2; }
                 timestamp=$2; shift 2 ;;
-        *) echo "usage: build.sh [--sign PFX [--timestamp URL]]" >&2; exit 2 ;;
+        *) echo "usage: build.sh [--edition NAME] [--sign PFX [--timestamp URL]]" >&2; exit 2 ;;
     esac
 done
 if [ -n "$pfx" ]; then
@@ -33,6 +39,7 @@ elif [ -n "$timestamp" ]; then
     echo "build.sh: --timestamp needs --sign" >&2; exit 2
 fi
 cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
-cmake --build "$root/build/i686" -j "$jobs"
+targets=${edition:+--target edition_$edition}
+cmake --build "$root/build/i686" -j "$jobs" $targets
 cmake -S "$root" -B "$root/build/x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
-cmake --build "$root/build/x64" -j "$jobs"
+cmake --build "$root/build/x64" -j "$jobs" $targets

@@ -1,14 +1,21 @@
 #!/bin/sh
-# The main job: builds the installers, runs the x86_64 one silently in a
+# The main job: builds the installers, runs the x86_64 one of edition NAME
+# (the first edition, editions/first.txt, by default) silently in a
 # throw-away Wine prefix and shows what it installed, then shows the wizard:
 # with a display ($DISPLAY set) it opens the wizard for you to click through;
 # without one it runs the wizard on an Xvfb display of its own, drives a
 # quick install to the end and saves a screenshot of every page and dialog,
 # with one contact sheet, in build/x64/wizard-screenshots/.
+#   demo.sh [NAME]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/editions.sh"
+edition=${1:-$(first_edition)}
+check_edition "$edition" || exit 2
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+name=$(installer_name "$edition")
+installer="$(edition_programs x64 "$edition")/$name"
 
 prefix=$(mktemp -d /tmp/zelkor-demo.XXXXXX)
 gui="$prefix-gui"
@@ -28,9 +35,9 @@ echo "== Making a throw-away Wine prefix in $prefix"
 "$root/scripts/make-wine-prefix.sh" "$prefix"
 run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
 
-echo "== Silent install: zelkor_qmbt.exe /verysilent x \"C:\\Games\\Zelkor\""
+echo "== Silent install of edition $edition: $name /verysilent x \"C:\\Games\\Zelkor\""
 set +e
-ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 run "$root/build/x64/zelkor_qmbt.exe" /verysilent x 'C:\Games\Zelkor'
+ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 run "$installer" /verysilent x 'C:\Games\Zelkor'
 echo "exit code: $?"
 set -e
 sleep 3
@@ -53,7 +60,7 @@ if [ -n "${DISPLAY:-}" ]; then
     echo "== The wizard, on your display (click through it; it ends by itself after an install or a quit)"
     "$root/scripts/make-wine-prefix.sh" "$gui" --display
     set +e
-    ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 "$root/scripts/wine-run.sh" "$gui" "$root/build/x64/zelkor_qmbt.exe"
+    ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 "$root/scripts/wine-run.sh" "$gui" "$installer"
     echo "exit code: $?"
     set -e
 else
@@ -63,7 +70,7 @@ else
     rm -rf "$shots"
     mkdir -p "$shots"
     set +e
-    ZK_INSTALLER="$(echo "Z:$root/build/x64/zelkor_qmbt.exe" | tr / '\\')" \
+    ZK_INSTALLER="$(echo "Z:$installer" | tr / '\\')" \
     ZK_ARTIFACTS="$(echo "Z:$shots" | tr / '\\')" \
         sh "$root/tests/support/run_on_display.sh" "$state" "$gui" "$root/build/x64/tests/e2e/e2e_wizard.exe" \
         --gtest_filter='*QuickInstall*:*CustomPageRoutes*:*ExistingFolder*:*QuittingFromEitherPage*' --gtest_brief=1
@@ -74,4 +81,4 @@ else
     ls "$shots"
 fi
 echo
-echo "Installers: $root/build/i686/zelkor_qmbt.exe (PE32, ship this one) and $root/build/x64/zelkor_qmbt.exe"
+echo "Installers: $(edition_programs i686 "$edition")/$name (PE32, ship this one) and $installer"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what building and testing the installer need (Debian 12, as root).
 set -eu
-packages="cmake make python3 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
+packages="cmake make python3 python3-pil g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
           wine64 libz-mingw-w64 locales xvfb imagemagick fonts-wqy-zenhei nsis
           libxxhash-dev python3-xxhash osslsigncode openssl ccache"
 missing=""

@@ -3,7 +3,7 @@
 Payload rows of kind bytes:N become deterministic files of N bytes (the same
 bytes on every machine); rows of kind program:NAME take a program built by
 this project; rows of kind file:NAME take the edition's own file
-(edition/files/NAME); rows of kind none carry no resource at all.
+(editions/NAME/files/FILE); rows of kind none carry no resource at all.
 
 With --art-only it writes a script of the dialog templates and the artwork
 alone (skin images and icon), for test programs that show the skin.
@@ -40,8 +40,11 @@ def write_if_changed(path, data):
             if f.read() == data:
                 return
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
+    # Editions built side by side share the filler files: one is never seen half written.
+    temporary = f"{path}.{os.getpid()}.tmp"
+    with open(temporary, "wb") as f:
         f.write(data)
+    os.replace(temporary, path)
 
 
 def rc_path(path):
@@ -67,7 +70,10 @@ def resource_lines(edition, payload_dir, programs):
             if not os.path.isfile(source):
                 raise EditionError(f"payload row {row.index} names file {row.arg!r}, which the edition lacks")
         else:
-            source = os.path.join(payload_dir, row.name)
+            if not row.arg.isdigit():
+                raise EditionError(f"payload row {row.index}: bytes:{row.arg} is no size")
+            # The bytes follow from the name and the size alone: editions share one file per both.
+            source = os.path.join(payload_dir, str(int(row.arg)), row.name)
             write_if_changed(source, filler(row.name, int(row.arg)))
         lines.append(f"{row.resource_id} IZK {rc_path(source)}")
     return lines

@@ -9,6 +9,7 @@
 
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
+#include "edition_under_test.h"
 #include "manifest/install_dir_context.h"
 #include "support/files.h"
 #include "support/links.h"
@@ -169,8 +170,8 @@ TEST(AnchoredInstallDir, MakesRelativeDirectoriesAbsolute)
 
 TEST(InstallDirContext, NamesThisMachinesFoldersAndTheEditionsLongestEntry)
 {
-    // "Tallyfen.exe 48162037_2016/3.10330.24030/0 install" and its two quotes.
-    EXPECT_EQ(LongestTableEntry(g_manifest), 52u);
+    // As the build's generator counts it from the edition's data (an install command counts its two quotes).
+    EXPECT_EQ(LongestTableEntry(g_manifest), edition_under_test::kLongestJoinedEntry);
     InstallDirContext context = InstallDirContextFor(g_manifest);
     wchar_t windows[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "base/cp936.h"
 #include "base/slot.h"
 #include "engine/install_dir.h"
@@ -86,7 +87,7 @@ TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
     EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
     std::vector<StandInRecord> reports;
     for (const StandInRecord& record : standIns_->Records())
-        if (record.commandLine.find(L" 48162037_2016/3.10330.24030/2 startinstall") != std::wstring::npos)
+        if (record.commandLine.find(L" " + std::wstring(edition_under_test::kStartInstallReport)) != std::wstring::npos)
             reports.push_back(record);
     ASSERT_EQ(reports.size(), 1u) << "the start report ran";
     const std::wstring& line = reports[0].commandLine;

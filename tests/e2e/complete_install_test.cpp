@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "edition_under_test.h"
 #include "installed_system.h"
 #include "base/cp936.h"
 #include "manifest/install_manifest.h"
@@ -171,7 +172,7 @@ TEST_F(CompleteInstall, RunsTheIconAnimationToolOfThisWindowsFromTheInstallDirec
     auto runs = standIns_->RecordsOf(L"ZKQuick64.exe");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].commandLine,
-              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kProductName);
+              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kShortcutName);
     EXPECT_TRUE(standIns_->RecordsOf(L"ZKQuick.exe").empty());
 }
 
@@ -197,8 +198,8 @@ TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
     DeleteMachineTree(UninstallKey(kProductName));
 }
 
-// The edition's longest entry (an install command, 52 bytes with its quotes)
-// has to fit beside the directory's slash form. A longer directory is refused
+// The edition's longest entry (an install command counts its quotes) has to
+// fit beside the directory's slash form. A longer directory is refused
 // before any work; at the limit every composed path, value, shortcut and
 // command fits whole.
 TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtTheLimit)
@@ -206,8 +207,10 @@ TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtThe
     RemoveProductShortcuts();
     DeleteMachineTree(UninstallKey(kProductName));
     const std::wstring base = FreshDirectory(L"long");
-    const std::wstring tooLong = base + L"\\" + std::wstring(207 - base.size() - 1, L'd');  // 207 + '/' + 52 = 260
-    const std::wstring longest = tooLong.substr(0, 206);
+    // The slash form of a directory of `room` characters adds one '/': with the entry, 260 bytes.
+    const size_t room = 259 - edition_under_test::kLongestJoinedEntry;
+    const std::wstring tooLong = base + L"\\" + std::wstring(room - base.size() - 1, L'd');
+    const std::wstring longest = tooLong.substr(0, room - 1);
     StandInLog standIns(base + L"-standins.log");
 
     ASSERT_EQ(RunInstaller(L"/S x " + tooLong + L" 0 1"), kInstallerExitCode);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
+#include "installed_system.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/scratch_test.h"
@@ -19,23 +21,6 @@ using namespace testing_support;
 
 constexpr long kInstallerExitCode = 2;
 const wchar_t kLog[] = L"C:\\Windows\\install.log";
-
-std::string Padded(std::string text, size_t bytes)
-{
-    text.resize(bytes, '\0');
-    return text;
-}
-
-// This edition's record, byte for byte (texts in code page 936).
-std::string ExpectedUninstallRecord()
-{
-    const std::string displayName = "Zelkor_Dravik\xCD\xF8\xB0\xC9Halvo\xD7\xA8\xB0\xE6";
-    std::string record = Padded(displayName + ".lnk", 64) + Padded(displayName, 128);
-    for (const char* line : {"48162037_2016/3.10330.24030", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
-                             "uninstallLsp.exe", "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"})
-        record += Padded(line, 128);
-    return record;
-}
 
 std::string Narrow(const std::wstring& ascii)
 {
@@ -73,7 +58,7 @@ TEST_F(InstallRecords, LeaveTheUninstallRecordAndALogStartedAfresh)
     std::string record;
     ASSERT_TRUE(ReadFileBytes(dir_ + L"\\uninstall.dat", record));
     EXPECT_EQ(record.size(), 832u);
-    EXPECT_TRUE(record == ExpectedUninstallRecord());
+    EXPECT_TRUE(record == EditionUninstallData());
 
     std::vector<std::string> lines;
     ASSERT_TRUE(CrLfLines(ReadFileOrEmpty(kLog), lines)) << "every line ends in CR LF";
@@ -100,7 +85,7 @@ TEST_F(InstallRecords, SendTheStartReportThroughAFreshCopyOfTheReportTool)
     const std::wstring& line = reports[0].commandLine;
     std::wstring prefix = L"\"" + temp + L"\\Ver";
     EXPECT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
-    std::wstring tail = L"\\" + reports[0].program + L"\" 48162037_2016/3.10330.24030/2 startinstall";
+    std::wstring tail = L"\\" + reports[0].program + L"\" " + std::wstring(edition_under_test::kStartInstallReport);
     ASSERT_GT(line.size(), tail.size());
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << "the copy, quoted, and the argument";
     std::wstring folder = line.substr(prefix.size(), line.size() - tail.size() - prefix.size());

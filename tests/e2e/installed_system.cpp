@@ -4,11 +4,28 @@
 
 #include <algorithm>
 
+#include "edition_under_test.h"
 #include "support/files.h"
 
 namespace testing_support {
 
-const wchar_t kProductName[] = L"Zelkor_Dravik\u7f51\u5427Halvo\u4e13\u7248";
+const wchar_t* const kProductName = edition_under_test::kDisplayName;
+const wchar_t* const kShortcutName = edition_under_test::kShortcutName;
+
+std::string Padded(std::string text, size_t bytes)
+{
+    text.resize(bytes, '\0');
+    return text;
+}
+
+std::string EditionUninstallData()
+{
+    std::string record = Padded(std::string(edition_under_test::kShortcutNameAnsi) + ".lnk", 64) +
+                         Padded(edition_under_test::kDisplayNameAnsi, 128);
+    for (const char* const* line = edition_under_test::kUninstallLinesAnsi; *line; ++line)
+        record += Padded(*line, 128);
+    return record;
+}
 
 namespace {
 
@@ -97,16 +114,17 @@ std::wstring ShellFolder(int csidl)
 ProductShortcuts ProductShortcutPaths()
 {
     const std::wstring name = kProductName;
+    const std::wstring link = std::wstring(kShortcutName) + L".lnk";
     const std::wstring group = ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + name;
     const std::wstring quickLaunch = ShellFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch";
     return {
         group,
-        group + L"\\" + name + L".lnk",
+        group + L"\\" + link,
         group + L"\\\u7f51\u7edc\u4fee\u590d\u5de5\u5177.lnk",  // 网络修复工具
         group + L"\\\u5378\u8f7d " + name + L".lnk",             // 卸载 <DisplayName>
-        quickLaunch + L"\\" + name + L".lnk",
-        quickLaunch + L"\\User Pinned\\TaskBar\\" + name + L".lnk",
-        ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + name + L".lnk",
+        quickLaunch + L"\\" + link,
+        quickLaunch + L"\\User Pinned\\TaskBar\\" + link,
+        ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + link,
     };
 }
 

@@ -9,8 +9,15 @@
 
 namespace testing_support {
 
-// "Zelkor_Dravik网吧Halvo专版": the edition's DisplayName and ShortcutName.
-extern const wchar_t kProductName[];
+// The edition under test's DisplayName (the uninstall entry's key and the
+// program group) and ShortcutName (the links), from edition_under_test.h.
+extern const wchar_t* const kProductName;
+extern const wchar_t* const kShortcutName;
+
+// TEXT cut or padded with NULs to BYTES: a field of uninstall.dat.
+std::string Padded(std::string text, size_t bytes);
+// uninstall.dat as the edition under test's installer writes it (texts in code page 936).
+std::string EditionUninstallData();
 
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
 std::wstring UninstallKey(const std::wstring& name);

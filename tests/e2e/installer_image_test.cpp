@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "manifest/install_manifest.h"
 #include "support/app_manifest.h"
 #include "support/files.h"
@@ -168,7 +169,7 @@ TEST_P(InstallerImage, CarriesThePayloadTheReportToolAndTheIcon)
     HMODULE module = LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     for (int i = 0; i < g_manifest.PayloadCount; ++i) {
-        bool absent = i == 6 || i == 34;  // this edition's two rows without content
+        bool absent = !edition_under_test::kPayloadCarried[i];  // the edition's rows without content
         EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(kPayloadFirstId + i), kPayloadResourceType) == nullptr, absent)
             << "row " << i;
     }
@@ -202,7 +203,7 @@ TEST_P(InstallerImage, SaysWhatItIsInItsVersionInformation)
     // The comparison tells the installer from the uninstaller, and a program
     // without version information reads as such.
     EXPECT_NE(ReadVersionResource(path_).strings,
-              ExpectedVersionResource(ProgramKind::Uninstaller, L"zelkor_qmbt.exe").strings);
+              ExpectedVersionResource(ProgramKind::Uninstaller, edition_under_test::kInstallerFileName).strings);
     wchar_t self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     EXPECT_FALSE(ReadVersionResource(self).found);
@@ -295,7 +296,7 @@ TEST(AppManifestReading, RefusesWhatIsNoApplicationManifest)
     }
     for (const wchar_t* version : {L"1.2.3", L"1.2.3.4.5", L"1.2.3.x", L"1.2.3.65536", L"1..3.4", L""})
         EXPECT_FALSE(IsAssemblyVersion(version)) << testing::PrintToString(std::wstring(version));
-    EXPECT_TRUE(IsAssemblyVersion(L"3.10330.24030.0"));
+    EXPECT_TRUE(IsAssemblyVersion(L"2.17.4096.0"));
 }
 
 }  // namespace

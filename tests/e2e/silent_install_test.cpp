@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "installed_system.h"
 #include "manifest/install_manifest.h"
 #include "support/files.h"
@@ -43,6 +46,15 @@ std::wstring CurrentDirectory()
     return cwd;
 }
 
+// How an install command ("PROGRAM ARGUMENTS", relative to the install
+// directory) is started: the program quoted, in the directory's slash form.
+std::wstring StartedAs(const std::wstring& dir, const std::wstring& command)
+{
+    const size_t space = command.find(L' ');
+    return L"\"" + SlashForm(dir) + L"/" + command.substr(0, space) + L"\"" +
+           (space == std::wstring::npos ? L"" : command.substr(space));
+}
+
 bool ContainsNoCase(std::wstring text, std::wstring part)
 {
     CharLowerW(text.data());
@@ -74,7 +86,7 @@ TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
         std::string actual;
         ASSERT_TRUE(ReadFileBytes(path, actual)) << "row " << i << " missing: " << g_manifest.PayloadNames[i];
         HRSRC resource = FindResourceW(installer, MAKEINTRESOURCEW(kPayloadFirstId + i), kPayloadResourceType);
-        if (i == 6 || i == 34) {
+        if (!edition_under_test::kPayloadCarried[i]) {
             EXPECT_EQ(resource, nullptr) << "row " << i << " travels without a resource";
             EXPECT_TRUE(actual.empty()) << g_manifest.PayloadNames[i];
             continue;
@@ -93,32 +105,48 @@ TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
 }
 
 // Each case sets the machine state it needs: whatever earlier tests left,
-// both command lists are checked in every run.
+// both command lists are checked in every run. Each list runs whole, in its
+// order, and the other list not at all.
 TEST_F(SilentInstall, RunsTheFirstOrTheRepeatInstallCommandsAsTheVendorKeySays)
 {
+    using namespace edition_under_test;
+    struct List {
+        const wchar_t* const* commands;
+        size_t count;
+    };
+    const List first{kFirstInstallCommands, kFirstInstallCommandsCount};
+    const List repeat{kRepeatInstallCommands, kRepeatInstallCommandsCount};
     struct {
         const char* what;
         bool vendorKey;
-        const wchar_t* arguments;
+        List runs, skipped;
     } cases[] = {
-        {"no vendor key: a first install", false, L"48162037_2016/3.10330.24030/0 install"},
-        {"the vendor key: a repeat install", true, L"48162037_2016/3.10330.24030/1 install"},
+        {"no vendor key: a first install", false, first, repeat},
+        {"the vendor key: a repeat install", true, repeat, first},
     };
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const auto& c = cases[i];
+    for (const auto& c : cases) {
         if (c.vendorKey)
             CreateMachineKey(kVendorKeyParent);
         else
             DeleteMachineTree(kVendorKeyParent);
         ASSERT_EQ(MachineKeyExists(kVendorKeyParent), c.vendorKey) << c.what;
+        const size_t before = standIns_->Records().size();
         ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode) << c.what;
 
-        auto commands = standIns_->RecordsOf(L"Tallyfen.exe");
-        ASSERT_EQ(commands.size(), i + 1) << c.what << ": one command per install";
         // The install commands run from the directory in its slash form.
-        EXPECT_TRUE(ContainsNoCase(commands.back().commandLine,
-                                   L"\"" + SlashForm(dir_) + L"/Tallyfen.exe\" " + c.arguments))
-            << c.what << ": " << commands.back().commandLine;
+        std::vector<std::wstring> started;
+        for (const StandInRecord& record : standIns_->Records())
+            started.push_back(record.commandLine);
+        started.erase(started.begin(), started.begin() + before);
+        size_t next = 0;
+        for (const std::wstring& commandLine : started)
+            if (next < c.runs.count && ContainsNoCase(commandLine, StartedAs(dir_, c.runs.commands[next])))
+                ++next;
+        EXPECT_EQ(next, c.runs.count) << c.what << ": the list's commands, in its order";
+        for (size_t k = 0; k < c.skipped.count; ++k)
+            for (const std::wstring& commandLine : started)
+                EXPECT_FALSE(ContainsNoCase(commandLine, StartedAs(dir_, c.skipped.commands[k])))
+                    << c.what << ": " << commandLine;
     }
 }
 
@@ -164,7 +192,10 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
     wchar_t programFiles[MAX_PATH];
     DWORD n = GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
     ASSERT_TRUE(n > 0 && n < MAX_PATH);
-    const std::wstring installed = std::wstring(programFiles) + L"\\zelkor_qmbt";
+    // The template's sub-path, after "{PROGRAMFILES}" and its separator.
+    std::wstring subPath = std::wcschr(edition_under_test::kInstallDir, L'}') + 2;
+    std::replace(subPath.begin(), subPath.end(), L'/', L'\\');
+    const std::wstring installed = std::wstring(programFiles) + L"\\" + subPath;
     RemoveTree(installed);
     ASSERT_EQ(RunInstaller(L"/s"), kInstallerExitCode);
 
@@ -174,7 +205,7 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
     EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, installed + L"\\zelkor.exe")) << clients[0].commandLine;
     bool reported = false;
     for (const StandInRecord& record : standIns_->Records())
-        reported |= ContainsNoCase(record.commandLine, L"\" 48162037_2016/3.10330.24030/2 startinstall");
+        reported |= ContainsNoCase(record.commandLine, L"\" " + std::wstring(edition_under_test::kStartInstallReport));
     EXPECT_TRUE(reported) << "the start report";
     EXPECT_TRUE(FileExists(ProductShortcutPaths().desktop)) << "shortcuts are allowed";
     Sleep(1500);  // the started client ends by itself, then its folder can go

@@ -15,6 +15,7 @@
 
 #include "base/folder_identity.h"
 #include "base/scoped_handle.h"
+#include "edition_under_test.h"
 #include "installed_system.h"
 #include "machine_snapshot.h"
 #include "round_trip.h"
@@ -47,23 +48,6 @@ std::wstring ToolsUninstaller()
 bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-std::string Padded(std::string text, size_t bytes)
-{
-    text.resize(bytes, '\0');
-    return text;
-}
-
-// uninstall.dat as this edition's installer writes it.
-std::string EditionUninstallData()
-{
-    const std::string name = "Zelkor_Dravik\xcd\xf8\xb0\xc9Halvo\xd7\xa8\xb0\xe6";  // code page 936
-    std::string record = Padded(name + ".lnk", 64) + Padded(name, 128);
-    for (const char* line : {"48162037_2016/3.10330.24030", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
-                             "uninstallLsp.exe", "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"})
-        record += Padded(line, 128);
-    return record;
 }
 
 // A folder the uninstaller takes for an install without an install's registrations:
@@ -343,13 +327,17 @@ TEST_F(Uninstall, ProductUninstallStepsRunInOrderWithTheirArguments)
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
 
-    const struct {
-        const wchar_t* program;
-        const wchar_t* arguments;
-    } expected[] = {{L"Tallyfen.exe", L" 48162037_2016/3.10330.24030 uninstall"},
-                    {L"uninstallLsp.exe", L""},
-                    {L"ZKQuick.exe", L" uninstall_icon"},
-                    {L"ZKQuick64.exe", L" uninstall_icon"}};
+    // The uninstall lines after the first (the channel and version): each a
+    // program of the install folder and its arguments.
+    struct Step {
+        std::wstring program, arguments;
+    };
+    std::vector<Step> expected;
+    for (size_t i = 1; i < edition_under_test::kUninstallLinesCount; ++i) {
+        const std::wstring line = edition_under_test::kUninstallLines[i];
+        const size_t space = line.find(L' ');
+        expected.push_back({line.substr(0, space), space == std::wstring::npos ? L"" : line.substr(space)});
+    }
     std::vector<StandInRecord> started;
     for (const StandInRecord& r : standIns.Records())
         if (r.event == L"start")
@@ -358,7 +346,7 @@ TEST_F(Uninstall, ProductUninstallStepsRunInOrderWithTheirArguments)
     for (size_t i = 0; i < started.size(); ++i) {
         SCOPED_TRACE(i);
         const std::wstring path = dir + L"\\" + expected[i].program;
-        EXPECT_EQ(_wcsicmp(started[i].program.c_str(), expected[i].program), 0) << i;
+        EXPECT_EQ(_wcsicmp(started[i].program.c_str(), expected[i].program.c_str()), 0) << i;
         // Quoted as the installer quotes its commands: the directory in its slash form.
         std::wstring slashPath = path;
         std::replace(slashPath.begin(), slashPath.end(), L'\\', L'/');

@@ -64,7 +64,7 @@ VersionResource ReadVersionResource(const std::wstring& path)
 VersionResource ExpectedVersionResource(ProgramKind kind, const std::wstring& originalName)
 {
     // The first uninstall line is the channel, '/' and the edition's version
-    // ("48162037_2016/3.10330.24030"); the fixed parts it leaves out are 0.
+    // ("CHANNEL/1.2.3"); the fixed parts it leaves out are 0.
     std::string line = g_manifest.UninstallLines[0];
     std::wstring version = Cp936ToWide(line.substr(line.find('/') + 1));
     VersionResource r;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "installed_system.h"
 #include "page_pixels.h"
 #include "skin/image_ids.h"
@@ -501,7 +502,9 @@ TEST_F(WizardTest, FolderPickerChoosesOrKeepsTheStoredPath)
     ASSERT_TRUE(pick(IDOK));
     std::wstring chosen = ChildText(custom, kPathBox);
     EXPECT_NE(chosen, stored);
-    EXPECT_EQ(chosen.substr(chosen.size() - 12), L"\\zelkor_qmbt") << chosen;
+    const std::wstring subfolder = std::wstring(L"\\") + edition_under_test::kInstallSubdirName;
+    ASSERT_GT(chosen.size(), subfolder.size());
+    EXPECT_EQ(chosen.substr(chosen.size() - subfolder.size()), subfolder) << chosen;
 }
 
 TEST_F(WizardTest, QuittingFromEitherPage)

@@ -34,7 +34,9 @@ sh "$here/sealed_prefix.sh" fresh "$prefix" "$template" $mode
 mkdir -p "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked"
 ln -s "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked/data"
 mkdir -p "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu"
-ln -s "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu/Zelkor_Dravik网吧Halvo专版"
+# The program group of the edition under test (ZK_PROGRAM_GROUP, its DisplayName), linked elsewhere.
+[ -z "${ZK_PROGRAM_GROUP:-}" ] \
+    || ln -s "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu/$ZK_PROGRAM_GROUP"
 drive="$prefix-drives/x"
 if mountpoint -q "$drive"; then umount "$drive"; fi
 if [ -n "$small" ]; then

@@ -80,8 +80,10 @@ run|install)
         exit 1
     fi
     mkdir -p "$prefix/drive_c/$folder"
-    cp "$installer" "$prefix/drive_c/$folder/zelkor_qmbt.exe"
-    export ZK_INSTALLER='C:\zksealed\zelkor_qmbt.exe'
+    # Under its own name: the edition's data names each installer.
+    name=$(basename "$installer")
+    cp "$installer" "$prefix/drive_c/$folder/$name"
+    export ZK_INSTALLER="C:\\zksealed\\$name"
     status=0
     if [ "$action" = install ]; then
         cd "$prefix/drive_c/$folder"

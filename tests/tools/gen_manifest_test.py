@@ -15,7 +15,7 @@ from edition_checks import PNG_MAGIC, SKIN_IMAGES  # noqa: E402
 from gen_manifest import generate  # noqa: E402
 from product import PAYLOAD_FILES, Product  # noqa: E402
 
-EDITION = os.path.join(ROOT, "edition")
+EDITION = os.path.join(ROOT, "editions", "halvo")
 PRODUCT = Product(os.path.join(ROOT, "editions", "product.json"))
 # "C:/Program Files (x86)/zelkor_qmbt/" takes 35 of a slot's 259 bytes.
 ROOM = 259 - 35

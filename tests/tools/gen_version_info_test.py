@@ -13,7 +13,7 @@ from edition import Edition, EditionError  # noqa: E402
 from gen_version_info import version_info  # noqa: E402
 from product import Product  # noqa: E402
 
-EDITION = os.path.join(ROOT, "edition")
+EDITION = os.path.join(ROOT, "editions", "halvo")
 PUBLISHER = Product(os.path.join(ROOT, "editions", "product.json")).values["Publisher"]
 
 

@@ -5,7 +5,7 @@
 # build output and no file of the build tree. Then the hostile rows: a wrong
 # password, no password, a certificate file that is not there.
 #   signed_build_test.sh SOURCE_DIR BUILD_TREE
-# The signed build is the x86_64 installer alone, in a build tree of its own,
+# The signed build is the first edition's x86_64 installer alone, in a build tree of its own,
 # which also holds the certificates and the prefix. The compiler cache is
 # used when there is one: a tree as deep as the others shares its entries.
 set -eu
@@ -39,6 +39,11 @@ export ZK_SIGN_PASSWORD
     rm -f ca.key signer.key
 )
 pfx="$certs/code signing.pfx"
+# The first edition's programs.
+root=$source_dir
+. "$source_dir/scripts/editions.sh"
+edition=$(first_edition)
+programs="$tree/editions/$edition"
 launcher=
 if command -v ccache >/dev/null; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
@@ -47,7 +52,7 @@ fi
 output="$work/build output.log"
 if cmake -S "$source_dir" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-x86_64.cmake" \
          -DCMAKE_BUILD_TYPE=Release $launcher "-DZK_SIGN_PFX=$pfx" >"$output" 2>&1 \
-   && cmake --build "$tree" -j 2 --target zelkor_qmbt >>"$output" 2>&1; then
+   && cmake --build "$tree" -j 2 --target "edition_$edition" >>"$output" 2>&1; then
     pass "signed build"
 else
     tail -n 40 "$output"
@@ -60,8 +65,8 @@ fi
 verifies() {
     osslsigncode verify -CAfile "$certs/ca.pem" -in "$1" >"$work/verify.log" 2>&1
 }
-installer="$tree/zelkor_qmbt.exe"
-for program in "$installer" "$tree/uninstall/Uninstall.exe" "$tree/standins/report_tool.exe"; do
+installer="$programs/$(installer_name "$edition")"
+for program in "$installer" "$programs/Uninstall.exe" "$tree/standins/report_tool.exe"; do
     verifies "$program" && pass "verifies: $program" || { cat "$work/verify.log"; fail "does not verify: $program"; }
 done
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "engine/uninstall_data.h"
 #include "manifest/install_manifest.h"
 #include "base/cp936.h"
@@ -308,13 +309,15 @@ std::string EditionRecord()
                            g_manifest.UninstallLineCount);
 }
 
-// The installer's own record selects the edition's four program lines; the
-// first line (channel and version) starts nothing.
+// The installer's own record selects the edition's program lines; the first
+// line (channel and version) starts nothing.
 TEST(UninstallCommands, TheInstallersRecordSelectsTheEditionsProgramLines)
 {
-    EXPECT_EQ(UninstallCommandsToRun(EditionRecord(), g_manifest),
-              (std::vector<std::string>{"Tallyfen.exe 48162037_2016/3.10330.24030 uninstall", "uninstallLsp.exe",
-                                        "ZKQuick.exe uninstall_icon", "ZKQuick64.exe uninstall_icon"}));
+    std::vector<std::string> programLines;
+    for (const char* const* line = edition_under_test::kUninstallLinesAnsi + 1; *line; ++line)
+        programLines.push_back(*line);
+    ASSERT_FALSE(programLines.empty());
+    EXPECT_EQ(UninstallCommandsToRun(EditionRecord(), g_manifest), programLines);
 }
 
 // Cut at every length, a record selects a subset of the edition's lines and
@@ -335,14 +338,14 @@ TEST(UninstallCommands, ACutRecordSelectsOnlyEditionLines)
 
 TEST(UninstallCommands, HostileRecordsSelectNothingOfTheirOwn)
 {
-    auto lines = Slots({"cmd.exe /c rd /s /q C:\\", "Tallyfen.exe 48162037_2016/3.10330.24030 uninstall",
-                        "..\\..\\evil.exe", std::string(300, 'A')});
+    const std::string programLine = edition_under_test::kUninstallLinesAnsi[1];  // one of the edition's own
+    auto lines = Slots({"cmd.exe /c rd /s /q C:\\", programLine, "..\\..\\evil.exe", std::string(300, 'A')});
     const std::string foreignName =
         UninstallRecord(g_manifest.ShortcutName, "Another product", g_manifest.UninstallLines, g_manifest.UninstallLineCount);
     const std::string hostile = UninstallRecord(g_manifest.ShortcutName, g_manifest.DisplayName, lines.get(), 4);
     EXPECT_TRUE(UninstallCommandsToRun(foreignName, g_manifest).empty());
     EXPECT_EQ(UninstallCommandsToRun(hostile, g_manifest),
-              (std::vector<std::string>{"Tallyfen.exe 48162037_2016/3.10330.24030 uninstall"}));
+              (std::vector<std::string>{programLine}));
     EXPECT_TRUE(UninstallCommandsToRun(std::string(5000, '\xFF'), g_manifest).empty());
 }
 

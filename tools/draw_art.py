@@ -1,7 +1,14 @@
 #!/usr/bin/python3
-"""Draws this edition's skin images and icon into the folder of this script.
+"""Draws an edition's skin images and icon into its art folder.
 
-    /usr/bin/python3 edition/art/draw_art.py
+    /usr/bin/python3 tools/draw_art.py editions/NAME/art
+
+The folder's look.json gives what an edition changes of the look: its
+palette (hue_shift, in degrees round the colour wheel from the first
+edition's green) and its titles (texts). Needs Pillow (python3-pil),
+WenQuanYi Zen Hei (fonts-wqy-zenhei) and DejaVu Sans (fonts-dejavu-core).
+The build only reads the PNG and ICO files written there, listed in
+catalogue.tsv; run this again after changing the look.
 
 Needs Pillow (python3-pil), WenQuanYi Zen Hei (fonts-wqy-zenhei) and DejaVu
 Sans (fonts-dejavu-core). The build only reads the PNG and ICO files written
@@ -16,13 +23,20 @@ opaque. Where a button moves sideways (the custom-install button follows the
 length of the path), the background under it is a vertical gradient only.
 """
 import io
+import json
 import math
 import os
 import struct
+import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+if len(sys.argv) != 2 or not os.path.isfile(os.path.join(sys.argv[1], "look.json")):
+    sys.exit("usage: draw_art.py ART_FOLDER (a folder with a look.json)")
+HERE = sys.argv[1]
+with open(os.path.join(HERE, "look.json"), encoding="utf-8") as look_file:
+    LOOK = json.load(look_file)
+TEXTS = LOOK["texts"]
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 LATIN_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SS = 4  # supersampling factor for shapes
@@ -122,12 +136,29 @@ def centred_text(img, text, font, colour):
     return over(img, text_layer(img.size, (w / 2, h / 2), text, font, colour, anchor="mm"))
 
 
+def recoloured(img):
+    """The image with every hue turned by the edition's hue_shift; greys, lightness and alpha kept."""
+    turn = round(LOOK["hue_shift"] % 360 * 256 / 360) % 256
+    if not turn:
+        return img
+    if img.mode == "P":
+        palette = Image.frombytes("RGB", (256, 1), bytes(img.getpalette("RGB") + [0] * 768)[:768])
+        out = img.copy()
+        out.putpalette(list(recoloured(palette).convert("RGB").tobytes()))
+        return out
+    rgba = img.convert("RGBA")
+    h, s, v = rgba.convert("RGB").convert("HSV").split()
+    out = Image.merge("HSV", (h.point(lambda x: (x + turn) % 256), s, v)).convert("RGBA")
+    out.putalpha(rgba.getchannel("A"))
+    return out
+
+
 def save_rgba(img, name):
-    img.convert("RGBA").save(os.path.join(HERE, name))
+    recoloured(img).convert("RGBA").save(os.path.join(HERE, name))
 
 
 def save_rgb(img, name):
-    img.convert("RGB").save(os.path.join(HERE, name))
+    recoloured(img).convert("RGB").save(os.path.join(HERE, name))
 
 
 # ---------------------------------------------------------------- page background
@@ -393,8 +424,8 @@ def logo():
     m = mark(30)
     img.paste(m, (1, 2), m)
     img = over(img, text_layer((w, h), (38, 18), "Zelkor", latin_bold(20), WHITE, anchor="lm"))
-    img = over(img, text_layer((w, h), (118, 12), "网游加速器", cjk(13), MINT, anchor="lm"))
-    img = over(img, text_layer((w, h), (118, 27), "网吧合作版", cjk(11), (190, 226, 204), anchor="lm"))
+    img = over(img, text_layer((w, h), (118, 12), TEXTS["logo_title"], cjk(13), MINT, anchor="lm"))
+    img = over(img, text_layer((w, h), (118, 27), TEXTS["logo_subtitle"], cjk(11), (190, 226, 204), anchor="lm"))
     return img
 
 
@@ -406,9 +437,9 @@ def notice_picture():
                                                 outline=(188, 226, 204, 255))))
     m = mark(40)
     img.paste(m, (14, 16), m)
-    img = over(img, text_layer((w, h), (66, 27), "网吧专版", cjk(22), GREEN_DARK, anchor="lm"))
-    img = over(img, text_layer((w, h), (66, 50), "一键加速 · 畅玩无忧", cjk(13), SLATE, anchor="lm"))
-    return to_palette_with_alpha(img)
+    img = over(img, text_layer((w, h), (66, 27), TEXTS["notice_title"], cjk(22), GREEN_DARK, anchor="lm"))
+    img = over(img, text_layer((w, h), (66, 50), TEXTS["notice_subtitle"], cjk(13), SLATE, anchor="lm"))
+    return recoloured(to_palette_with_alpha(img))
 
 
 def to_palette_with_alpha(img):
@@ -451,8 +482,8 @@ def to_palette_with_alpha(img):
 def illustration():
     w, h = 470, 170
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    img = over(img, text_layer((w, h), (6, 30), "畅玩网游 告别卡顿", cjk(26), SLATE, anchor="lm"))
-    img = over(img, text_layer((w, h), (8, 64), "智能选路，为网吧每一台电脑稳定加速", cjk(13), MUTED, anchor="lm"))
+    img = over(img, text_layer((w, h), (6, 30), TEXTS["headline"], cjk(26), SLATE, anchor="lm"))
+    img = over(img, text_layer((w, h), (8, 64), TEXTS["strapline"], cjk(13), MUTED, anchor="lm"))
     chips = ["智能选路", "多线加速", "低延迟"]
     x = 6
     for label in chips:
@@ -500,7 +531,7 @@ def write_icon(path):
     """An icon file with 16 to 48-pixel 32-bit bitmaps and a 256-pixel PNG."""
     entries = []
     for size in (16, 24, 32, 48, 256):
-        img = mark(size)
+        img = recoloured(mark(size))
         if size == 256:
             buf = io.BytesIO()
             img.save(buf, "PNG")

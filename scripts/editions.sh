@@ -1,0 +1,15 @@
+# Sourced by the scripts that run or compare an edition's programs. Expects $root.
+#   first_edition               the edition named in editions/first.txt
+#   check_edition NAME          fails unless NAME is an edition (editions/NAME/manifest.json)
+#   installer_name NAME         the installer's file name, as the edition's data says
+#   edition_programs ARCH NAME  the folder its programs land in: build/ARCH/editions/NAME
+first_edition() { head -n 1 "$root/editions/first.txt"; }
+check_edition() {
+    case $1 in *[!A-Za-z0-9_-]*|'') echo "no edition named '$1'" >&2; return 1 ;; esac
+    [ -f "$root/editions/$1/manifest.json" ] || { echo "no edition $1 (editions/$1/manifest.json)" >&2; return 1; }
+}
+installer_name() {
+    python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["InstallerName"] + ".exe")' \
+        "$root/editions/$1/manifest.json"
+}
+edition_programs() { echo "$root/build/$1/editions/$2"; }

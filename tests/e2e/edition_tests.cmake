@@ -1,0 +1,45 @@
+# Included once per edition by CMakeLists.txt, after zk_test_edition(EDITION):
+# the end-to-end tests every edition gets. The first edition's keep their
+# plain names; the others' end in _<edition>.
+zk_add_test(e2e_silent_install${ZK_TEST_SUFFIX} INSTALLER MACHINE SOURCES silent_install_test.cpp installed_system.cpp LIBS zk_manifest)
+
+# The uninstaller deletes things: it runs in a sealed prefix made afresh from a
+# sealed template for each run (tests/support/run_in_fresh_prefix.sh).
+zk_test_executable(e2e_uninstall${ZK_TEST_SUFFIX} uninstall_test.cpp installed_system.cpp machine_snapshot.cpp round_trip.cpp)
+target_link_libraries(e2e_uninstall${ZK_TEST_SUFFIX} PRIVATE zk_system)
+add_dependencies(e2e_uninstall${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER} ${ZK_TEST_UNINSTALLER} stubborn_client)
+add_test(NAME e2e_uninstall${ZK_TEST_SUFFIX}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh
+            ${CMAKE_BINARY_DIR}/wine/sealed-template ${CMAKE_BINARY_DIR}/wine/uninstall${ZK_TEST_SUFFIX}
+            $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
+            $<TARGET_FILE:stubborn_client>)
+set_tests_properties(e2e_uninstall${ZK_TEST_SUFFIX} PROPERTIES
+    ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_PROGRAM_GROUP=${ZK_TEST_PROGRAM_GROUP}"
+    RESOURCE_LOCK sealed-template  # each run makes it first
+    TIMEOUT 1500)
+# A held file and its folders, marked for the restart, are gone after it.
+add_test(NAME e2e_uninstall_restart${ZK_TEST_SUFFIX}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_across_restart.sh
+            ${CMAKE_BINARY_DIR}/wine/sealed-template ${CMAKE_BINARY_DIR}/wine/uninstall-restart${ZK_TEST_SUFFIX}
+            $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
+            $<TARGET_FILE:stubborn_client>)
+set_tests_properties(e2e_uninstall_restart${ZK_TEST_SUFFIX} PROPERTIES
+    ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_BEFORE_RESTART=Uninstall.HeldFileInAnotherLetterCase*;ZK_AFTER_RESTART_TESTS=UninstallAfterRestart.*"
+    RESOURCE_LOCK sealed-template
+    TIMEOUT 600)
+
+# The round trip of a wizard install: the real wizard driven on the test
+# display, in a sealed prefix made afresh (its windows on that display) as for
+# the uninstaller's tests.
+zk_test_executable(e2e_wizard_round_trip${ZK_TEST_SUFFIX} wizard_round_trip_test.cpp round_trip.cpp wizard_driver.cpp
+    installed_system.cpp machine_snapshot.cpp)
+add_dependencies(e2e_wizard_round_trip${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER})
+add_test(NAME e2e_wizard_round_trip${ZK_TEST_SUFFIX}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display ${ZK_XVFB_STATE}
+            ${CMAKE_BINARY_DIR}/wine/sealed-display-template ${CMAKE_BINARY_DIR}/wine/wizard-round-trip${ZK_TEST_SUFFIX}
+            $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_wizard_round_trip${ZK_TEST_SUFFIX}>)
+set_tests_properties(e2e_wizard_round_trip${ZK_TEST_SUFFIX} PROPERTIES
+    FIXTURES_REQUIRED xvfb
+    RESOURCE_LOCK screen
+    TIMEOUT 900)
+
