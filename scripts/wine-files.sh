@@ -41,12 +41,11 @@ share)
     [ -e "$stamp" ] || touch -d @86400 "$stamp"
     check
     stored_kinds "$prefix" -links 1 -print0 | xargs -0 -r sha256sum | while read -r hash file; do
-        # Another prefix made at the same time may store the same file first.
-        if ln "$file" "$store/$hash" 2>/dev/null; then
-            touch -h -d @86400 "$store/$hash"
-        else
-            ln -f "$store/$hash" "$file"
-        fi
+        # Stamped before it is stored: a check running for another prefix
+        # never sees a stored file with a newer time. That prefix may also
+        # store the same file first.
+        touch -d @86400 "$file"
+        ln "$file" "$store/$hash" 2>/dev/null || ln -f "$store/$hash" "$file"
     done
     ;;
 copy)
