@@ -304,6 +304,65 @@ INSTANTIATE_TEST_SUITE_P(Holds, ProgressFinish,
                                          FinishCase{285, 301, 300}, FinishCase{286, 310, 308},
                                          FinishCase{287, 307, 304}, FinishCase{400, 424, 308}));
 
+// What the bar shows at the first step that shows a percentage, and at the
+// finish: the fill runs from the start of the track (x 31) to the edge, the
+// 20-pixel head starts there; the finish fills the track to its end (x 520,
+// under the right end) and draws no head.
+struct BarCase {
+    int percent;  // -1: the finish
+    int edge;
+    int fillWidth;
+    int headLeft;  // -1: no head
+};
+
+class BarAtPercent : public testing::TestWithParam<BarCase> {};
+
+TEST_P(BarAtPercent, FillsUpToTheHeadAndTheWholeTrackAtTheFinish)
+{
+    const BarCase c = GetParam();
+    ProgressPace pace;
+    bool reached = false;
+    for (int step = 1; step <= 400 && !reached; ++step) {
+        ProgressTick tick = AdvanceProgress(pace, true);
+        reached = c.percent < 0 ? tick.finished : tick.percent == c.percent;
+    }
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(pace.barEdge, c.edge);
+    const BarPieces pieces = BarPiecesAt(pace.barEdge);
+    EXPECT_EQ(pieces.fillLeft, 31);
+    EXPECT_EQ(pieces.fillWidth, c.fillWidth);
+    EXPECT_EQ(pieces.headLeft, c.headLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Percentages, BarAtPercent,
+                         testing::Values(BarCase{0, 31, 0, 31},      // nothing filled, the head at the start
+                                         BarCase{10, 75, 44, 75}, BarCase{50, 269, 238, 269},
+                                         BarCase{94, 479, 448, 479}, BarCase{100, 498, 467, 498},
+                                         BarCase{-1, 517, 489, -1}));  // the finish: x 31 to 519
+
+TEST(BarPieces, TheHeadShowsWhileItFitsOnTheTrack)
+{
+    const struct {
+        int edge;
+        int fillWidth;
+        int headLeft;
+    } table[] = {
+        {31, 0, 31},
+        {32, 1, 32},
+        {500, 469, 500},  // the head's last column is the track's last, 519
+        {501, 489, -1},   // it would pass the end: the whole track, no head
+        {511, 489, -1},
+    };
+    for (const auto& row : table) {
+        const BarPieces pieces = BarPiecesAt(row.edge);
+        EXPECT_EQ(pieces.fillWidth, row.fillWidth) << row.edge;
+        EXPECT_EQ(pieces.headLeft, row.headLeft) << row.edge;
+        if (pieces.headLeft >= 0) {
+            EXPECT_EQ(pieces.fillLeft + pieces.fillWidth, pieces.headLeft) << "the fill ends where the head starts";
+        }
+    }
+}
+
 struct RefusalTextCase {
     InstallDirRefusal refusal;
     const wchar_t* text;  // null: nothing refused
