@@ -824,32 +824,36 @@ std::vector<std::wstring> RunReports(const StandInLog& log)
     return ReportOrder(log, {L"startinstall", L"cancelinstall", L"quickinstall"});
 }
 
-// The quickest ends a run can take: a refused second instance (no start, so
-// no report of its own) and the quit question answered "quit" the moment it
-// shows. The start report goes out in the background; every time it is still
-// there, and first.
+// The quickest ends a run can take: the quit question asked for the moment
+// the main page exists and answered "quit" the moment it shows; and the same
+// after a refused second instance (no start, so no report of its own), which
+// gives the start report a second's head start. The start report goes out in
+// the background; every time it is still there, and first. Twenty runs each.
 TEST_F(WizardTest, TheQuickestExitsLeaveTheStartReportFirst)
 {
-    for (int run = 0; run < 20; ++run) {
-        SCOPED_TRACE(run);
-        standIns_.reset();
-        standIns_ = std::make_unique<StandInLog>(scratch_ + L"-quickest.log");
-        wizard_ = std::make_unique<Wizard>();
-        ASSERT_TRUE(wizard_->Started());
-        HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
-        ASSERT_NE(main, nullptr);
-        {
-            Wizard second;
-            ASSERT_TRUE(second.Started());
-            EXPECT_EQ(AnswerMessage(second.Id(), 1), kAlreadyRunning);
-            EXPECT_EQ(second.WaitForExit(20000), 2);
+    for (bool secondInstance : {false, true}) {
+        for (int run = 0; run < 20; ++run) {
+            SCOPED_TRACE(std::string(secondInstance ? "after a second instance, run " : "at once, run ") +
+                         std::to_string(run));
+            standIns_.reset();
+            standIns_ = std::make_unique<StandInLog>(scratch_ + L"-quickest.log");
+            wizard_ = std::make_unique<Wizard>();
+            ASSERT_TRUE(wizard_->Started());
+            HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
+            ASSERT_NE(main, nullptr);
+            if (secondInstance) {
+                Wizard second;
+                ASSERT_TRUE(second.Started());
+                EXPECT_EQ(AnswerMessage(second.Id(), 1), kAlreadyRunning);
+                EXPECT_EQ(second.WaitForExit(20000), 2);
+            }
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            HWND quit = WaitForQuitDialog();
+            ASSERT_NE(quit, nullptr);
+            Click(quit, 2);
+            EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+            EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
         }
-        PostMessageW(main, WM_CLOSE, 0, 0);
-        HWND quit = WaitForQuitDialog();
-        ASSERT_NE(quit, nullptr);
-        Click(quit, 2);
-        EXPECT_EQ(wizard_->WaitForExit(20000), 0);
-        EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
     }
 }
 

@@ -436,6 +436,60 @@ TEST(StartReport, AWithdrawnReportNeverLeavesAndIsNotWaitedFor)
     EXPECT_EQ(g_reportsSent, 0);
 }
 
+// A report tool slow to start: the start report is still on its way when a
+// later report is asked for. The later one leaves only after it; the control
+// sends it without the wait and shows the fixture lets it overtake.
+std::vector<std::string> g_reportOrder;
+CRITICAL_SECTION g_reportOrderLock;
+
+void SlowSend(const char* argument)
+{
+    Sleep(300);
+    EnterCriticalSection(&g_reportOrderLock);
+    g_reportOrder.push_back(argument);
+    LeaveCriticalSection(&g_reportOrderLock);
+}
+
+void QuickSend(const char* argument)
+{
+    EnterCriticalSection(&g_reportOrderLock);
+    g_reportOrder.push_back(argument);
+    LeaveCriticalSection(&g_reportOrderLock);
+}
+
+TEST(StartReport, ALaterReportLeavesAfterTheStartReportStillOnItsWay)
+{
+    InitializeCriticalSection(&g_reportOrderLock);
+    const struct {
+        const char* what;
+        bool waits;
+        std::vector<std::string> order;
+    } rows[] = {
+        {"sent after the start report", true, {"start", "cancel"}},
+        {"control: sent without the wait", false, {"cancel", "start"}},
+    };
+    for (const auto& row : rows) {
+        g_reportOrder.clear();
+        pages::StartReport report(pages::kStartReportNeeds, SlowSend, "start");
+        report.Meet(pages::kStartReportNeeds);
+        if (row.waits)
+            pages::SendAfterStartReport(report, QuickSend, "cancel", 5000);
+        else
+            QuickSend("cancel");
+        EXPECT_TRUE(report.Await(5000)) << "its sender touches nothing of it after this";
+        EnterCriticalSection(&g_reportOrderLock);
+        EXPECT_EQ(g_reportOrder, row.order) << row.what;
+        LeaveCriticalSection(&g_reportOrderLock);
+    }
+    // A start report that never leaves holds a later one back for the bound only.
+    g_reportOrder.clear();
+    pages::StartReport never(pages::kStartReportNeeds, SlowSend, "start");
+    const DWORD before = GetTickCount();
+    pages::SendAfterStartReport(never, QuickSend, "cancel", 200);
+    EXPECT_GE(GetTickCount() - before, 150u);
+    EXPECT_EQ(g_reportOrder, std::vector<std::string>{"cancel"});
+}
+
 DWORD g_mainThreadId = 0;
 
 void SayWhichThreadEnded()
