@@ -12,6 +12,7 @@
 
 #include "installed_system.h"
 #include "page_pixels.h"
+#include "pages/progress_pacing.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
 #include "support/files.h"
@@ -107,6 +108,23 @@ RECT ControlRect(HWND page, int id)
     GetWindowRect(GetDlgItem(page, id), &rect);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// The edges the bar takes while the number shown goes from `from` to `to`
+// (the install not yet done: no finish).
+std::vector<int> PaceEdges(int from, int to)
+{
+    std::vector<int> edges;
+    ProgressPace pace;
+    int shown = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (shown >= from && shown <= to && std::find(edges.begin(), edges.end(), pace.barEdge) == edges.end())
+            edges.push_back(pace.barEdge);
+        const ProgressTick tick = AdvanceProgress(pace, false);
+        if (tick.percent >= 0)
+            shown = tick.percent;
+    }
+    return edges;
 }
 
 class WizardTest : public testing::Test {
@@ -214,13 +232,33 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     Click(main, 2000);
     HWND progress = WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic");
     ASSERT_NE(progress, nullptr);
-    for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < 40); ++i)
+    // The bar at a few percentages: of every edge the pace takes, the screen
+    // shows exactly one, and it is one the pace passes while the number went
+    // from what the listener had before the shot to what it had after.
+    for (int percent : {20, 40, 70}) {
+        SCOPED_TRACE(percent);
+        for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < percent); ++i)
+            Pump(50);
+        ASSERT_FALSE(listener.Values().empty());
+        const int before = listener.Values().back();
+        ScreenPixels shot =
+            Shoot(progress, percent == 40 ? L"wizard_progress.png"
+                                          : (L"wizard_progress_" + std::to_wstring(percent) + L".png").c_str());
         Pump(50);
-    {
-        ScreenPixels shot = Shoot(progress, L"wizard_progress.png");
-        ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
-        ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
-        EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+        const int after = listener.Values().back();
+        std::vector<int> shown;
+        for (int edge : PaceEdges(0, 100))
+            if (BarShowsEdgeAt(shot, edge))
+                shown.push_back(edge);
+        ASSERT_EQ(shown.size(), 1u) << "before " << before << ", after " << after;
+        const std::vector<int> possible = PaceEdges(before, after);
+        EXPECT_NE(std::find(possible.begin(), possible.end(), shown.front()), possible.end())
+            << shown.front() << " between " << before << " and " << after;
+        if (percent == 40) {
+            ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
+            ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
+            EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+        }
     }
 
     // The finish notice: the topmost window; never more than 60 % opaque.
