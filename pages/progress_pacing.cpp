@@ -33,3 +33,15 @@ ProgressTick AdvanceProgress(ProgressPace& pace, bool installDone)
     }
     return tick;
 }
+
+BarPieces BarPiecesAt(int barEdge)
+{
+    BarPieces pieces;
+    if (barEdge + kBarHeadWidth > kBarTrackEndX) {
+        pieces.fillWidth = kBarTrackEndX - kBarStartX;
+        return pieces;
+    }
+    pieces.fillWidth = barEdge > kBarStartX ? barEdge - kBarStartX : 0;
+    pieces.headLeft = barEdge;
+    return pieces;
+}

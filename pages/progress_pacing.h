@@ -6,6 +6,8 @@
 // install done and the edge past the end of the track.
 constexpr int kBarStartX = 31;
 constexpr int kBarFullX = 510;  // an edge beyond this fills the track
+constexpr int kBarTrackEndX = 520;  // the full fill ends here, under the bar's right end
+constexpr int kBarHeadWidth = 20;
 constexpr int kHoldStep = 284;
 
 struct ProgressPace {
@@ -21,3 +23,14 @@ struct ProgressTick {
 };
 
 ProgressTick AdvanceProgress(ProgressPace& pace, bool installDone);
+
+// What the bar shows for an edge: the fill from the start of the track up to
+// the edge and the head from the edge on; an edge past the last place the
+// head fits (500) shows the whole track filled, and no head.
+struct BarPieces {
+    int fillLeft = kBarStartX;
+    int fillWidth = 0;
+    int headLeft = -1;  // -1: no head
+};
+
+BarPieces BarPiecesAt(int barEdge);

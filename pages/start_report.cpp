@@ -50,8 +50,13 @@ StartReport& TheStartReport()
 
 void SendLaterReport(const char* argument)
 {
-    TheStartReport().Await(kStartReportBoundMs);  // past the bound the later report goes out all the same
-    SendUsageReport(argument);
+    SendAfterStartReport(TheStartReport(), SendUsageReport, argument, kStartReportBoundMs);
+}
+
+void SendAfterStartReport(const StartReport& start, StartReport::Send send, const char* argument, DWORD boundMs)
+{
+    start.Await(boundMs);  // past the bound the later report goes out all the same
+    send(argument);
 }
 
 }  // namespace pages

@@ -59,5 +59,7 @@ StartReport& TheStartReport();
 // A report after the start (cancel, quick install): sent once the start
 // report has gone out, or once the bound has passed.
 void SendLaterReport(const char* argument);
+// The same over any start report and sender.
+void SendAfterStartReport(const StartReport& start, StartReport::Send send, const char* argument, DWORD boundMs);
 
 }  // namespace pages

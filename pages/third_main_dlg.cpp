@@ -21,9 +21,6 @@ constexpr WORD kTemplate = 131;
 constexpr UINT kProgressTickMs = 30;
 constexpr int kBarTop = 341;
 constexpr int kBarHeight = 13;
-constexpr int kHeadWidth = 20;
-constexpr int kFullBarRight = 520;
-constexpr int kFullBarThreshold = 500;  // an edge beyond this paints the whole track
 
 const ControlSpec kControls[] = {
     {L"LOGO", ControlClass::AlphaImage, 1000, {13, 13, 233, 48}, skin::kLogo, nullptr, kImageStyle},
@@ -69,7 +66,7 @@ LRESULT ThirdMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
         WindowDc dc(window);
         const WORD heads[3] = {skin::kBarHead1, skin::kBarHead2, skin::kBarHead3};
         for (int i = 0; i < 3; ++i)
-            ComposeFrom(heads_[i], dc.Get(), heads[i], kHeadWidth);
+            ComposeFrom(heads_[i], dc.Get(), heads[i], kBarHeadWidth);
         ComposeFrom(fill_, dc.Get(), skin::kBarFill, 1);
     }
 
@@ -142,16 +139,12 @@ void ThirdMainDlg::ShowPercent(int percent)
 void ThirdMainDlg::PaintBar()
 {
     WindowDc dc(Handle());
-    const int edge = pace_.barEdge;
-    if (edge > kFullBarThreshold) {
-        StretchBlt(dc.Get(), kBarStartX, kBarTop, kFullBarRight - kBarStartX, kBarHeight, fill_.Dc(), 0, 0, 1,
-                   kBarHeight, SRCCOPY);
-        return;
-    }
-    if (edge > kBarStartX)
-        StretchBlt(dc.Get(), kBarStartX, kBarTop, edge - kBarStartX, kBarHeight, fill_.Dc(), 0, 0, 1, kBarHeight,
+    const BarPieces pieces = BarPiecesAt(pace_.barEdge);
+    if (pieces.fillWidth > 0)
+        StretchBlt(dc.Get(), pieces.fillLeft, kBarTop, pieces.fillWidth, kBarHeight, fill_.Dc(), 0, 0, 1, kBarHeight,
                    SRCCOPY);
-    heads_[pace_.headFrame].CopyTo(dc.Get(), edge, kBarTop, kHeadWidth, kBarHeight);
+    if (pieces.headLeft >= 0)
+        heads_[pace_.headFrame].CopyTo(dc.Get(), pieces.headLeft, kBarTop, kBarHeadWidth, kBarHeight);
 }
 
 LRESULT ThirdMainDlg::OnPaint(UINT, WPARAM, LPARAM, bool&)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "skin/image_ids.h"
 #include "skin/skin_image.h"
@@ -68,6 +69,37 @@ void ExpectBlendAt(const ScreenPixels& page, WORD imageId, int left, int top, in
     for (int shift : {0, 8, 16})
         EXPECT_LE(std::abs(Channel(got, shift) - Channel(want, shift)), 2)
             << "image " << imageId << " at " << x << "," << y << ": " << std::hex << got << " want " << want;
+}
+
+bool BarShowsEdgeAt(const ScreenPixels& page, int edge)
+{
+    constexpr int kTop = 341, kHeight = 13, kStart = 31, kHeadWidth = 20;
+    winfx::Image fill, heads[3];
+    if (!skin::LoadSkinImage(&fill, skin::kBarFill, skin::kSkinImageType))
+        return false;
+    for (int f = 0; f < 3; ++f)
+        if (!skin::LoadSkinImage(&heads[f], static_cast<WORD>(skin::kBarHead1 + f), skin::kSkinImageType))
+            return false;
+    // Copied as they are, without blending.
+    auto same = [&page](const winfx::Image& image, int ix, int iy, int x, int y) {
+        const uint8_t* p = image.PixelAddress(ix, iy);
+        const uint32_t got = page.At(x, y);
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(Channel(got, 8 * c) - p[c]) > 2)
+                return false;
+        return true;
+    };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kStart; x < edge; ++x)
+            if (!same(fill, 0, y, x, kTop + y))
+                return false;
+    return std::any_of(std::begin(heads), std::end(heads), [&](const winfx::Image& head) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int i = 0; i < kHeadWidth; ++i)
+                if (!same(head, i, y, edge + i, kTop + y))
+                    return false;
+        return true;
+    });
 }
 
 double ContrastRatio(uint32_t a, uint32_t b)

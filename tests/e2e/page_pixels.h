@@ -17,6 +17,9 @@ void ExpectBackgroundAt(const testing_support::ScreenPixels& page, int x, int y)
 // at (x, y) of the page, premultiplied or not as the page composes it.
 void ExpectBlendAt(const testing_support::ScreenPixels& page, WORD imageId, int left, int top, int x, int y,
                    bool premultiplied);
+// The progress bar's row (y 341 to 353) shows the fill column from x 31 up
+// to the edge and one of the three head frames, 20 pixels wide, from the edge on.
+bool BarShowsEdgeAt(const testing_support::ScreenPixels& page, int edge);
 // The contrast ratio of two colours (0xRRGGBB) by their relative luminance, 1 to 21.
 double ContrastRatio(uint32_t a, uint32_t b);
 // Pixels within the rectangle close to the colour (0xRRGGBB).

@@ -13,6 +13,7 @@
 #include "edition_under_test.h"
 #include "installed_system.h"
 #include "page_pixels.h"
+#include "pages/progress_pacing.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
 #include "support/files.h"
@@ -35,18 +36,12 @@ const std::wstring kIllegalButton = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e
                                     L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4ee5\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
 const std::wstring kIllegalEnter = L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
                                    L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
-const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
-                                  L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
 const std::wstring kNoSpaceButton = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
                                     L"\u786e\u4fdd\u78c1\u76d8\u670942M\u7684\u7a7a\u95f4";
 const std::wstring kNoSpaceEnter = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
                                    L"\u786e\u4fdd\u78c1\u76d8\u670922M\u7684\u7a7a\u95f4";
-const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
 const std::wstring kClientRunning = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230Zelkor\u6b63\u5728\u8fd0\u884c\n"
                                     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
-const std::wstring kFolderRefused = L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
-                                    L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84";
-const std::wstring kDirMissingMain = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
 const std::wstring kAgreement = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
                                 L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
 const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
@@ -114,6 +109,23 @@ RECT ControlRect(HWND page, int id)
     GetWindowRect(GetDlgItem(page, id), &rect);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// The edges the bar takes while the number shown goes from `from` to `to`
+// (the install not yet done: no finish).
+std::vector<int> PaceEdges(int from, int to)
+{
+    std::vector<int> edges;
+    ProgressPace pace;
+    int shown = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (shown >= from && shown <= to && std::find(edges.begin(), edges.end(), pace.barEdge) == edges.end())
+            edges.push_back(pace.barEdge);
+        const ProgressTick tick = AdvanceProgress(pace, false);
+        if (tick.percent >= 0)
+            shown = tick.percent;
+    }
+    return edges;
 }
 
 class WizardTest : public testing::Test {
@@ -221,13 +233,33 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     Click(main, 2000);
     HWND progress = WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic");
     ASSERT_NE(progress, nullptr);
-    for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < 40); ++i)
+    // The bar at a few percentages: of every edge the pace takes, the screen
+    // shows exactly one, and it is one the pace passes while the number went
+    // from what the listener had before the shot to what it had after.
+    for (int percent : {20, 40, 70}) {
+        SCOPED_TRACE(percent);
+        for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < percent); ++i)
+            Pump(50);
+        ASSERT_FALSE(listener.Values().empty());
+        const int before = listener.Values().back();
+        ScreenPixels shot =
+            Shoot(progress, percent == 40 ? L"wizard_progress.png"
+                                          : (L"wizard_progress_" + std::to_wstring(percent) + L".png").c_str());
         Pump(50);
-    {
-        ScreenPixels shot = Shoot(progress, L"wizard_progress.png");
-        ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
-        ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
-        EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+        const int after = listener.Values().back();
+        std::vector<int> shown;
+        for (int edge : PaceEdges(0, 100))
+            if (BarShowsEdgeAt(shot, edge))
+                shown.push_back(edge);
+        ASSERT_EQ(shown.size(), 1u) << "before " << before << ", after " << after;
+        const std::vector<int> possible = PaceEdges(before, after);
+        EXPECT_NE(std::find(possible.begin(), possible.end(), shown.front()), possible.end())
+            << shown.front() << " between " << before << " and " << after;
+        if (percent == 40) {
+            ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
+            ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
+            EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+        }
     }
 
     // The finish notice: the topmost window; never more than 60 % opaque.
@@ -833,32 +865,36 @@ std::vector<std::wstring> RunReports(const StandInLog& log)
     return ReportOrder(log, {L"startinstall", L"cancelinstall", L"quickinstall"});
 }
 
-// The quickest ends a run can take: a refused second instance (no start, so
-// no report of its own) and the quit question answered "quit" the moment it
-// shows. The start report goes out in the background; every time it is still
-// there, and first.
+// The quickest ends a run can take: the quit question asked for the moment
+// the main page exists and answered "quit" the moment it shows; and the same
+// after a refused second instance (no start, so no report of its own), which
+// gives the start report a second's head start. The start report goes out in
+// the background; every time it is still there, and first. Twenty runs each.
 TEST_F(WizardTest, TheQuickestExitsLeaveTheStartReportFirst)
 {
-    for (int run = 0; run < 20; ++run) {
-        SCOPED_TRACE(run);
-        standIns_.reset();
-        standIns_ = std::make_unique<StandInLog>(scratch_ + L"-quickest.log");
-        wizard_ = std::make_unique<Wizard>();
-        ASSERT_TRUE(wizard_->Started());
-        HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
-        ASSERT_NE(main, nullptr);
-        {
-            Wizard second;
-            ASSERT_TRUE(second.Started());
-            EXPECT_EQ(AnswerMessage(second.Id(), 1), kAlreadyRunning);
-            EXPECT_EQ(second.WaitForExit(20000), 2);
+    for (bool secondInstance : {false, true}) {
+        for (int run = 0; run < 20; ++run) {
+            SCOPED_TRACE(std::string(secondInstance ? "after a second instance, run " : "at once, run ") +
+                         std::to_string(run));
+            standIns_.reset();
+            standIns_ = std::make_unique<StandInLog>(scratch_ + L"-quickest.log");
+            wizard_ = std::make_unique<Wizard>();
+            ASSERT_TRUE(wizard_->Started());
+            HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
+            ASSERT_NE(main, nullptr);
+            if (secondInstance) {
+                Wizard second;
+                ASSERT_TRUE(second.Started());
+                EXPECT_EQ(AnswerMessage(second.Id(), 1), kAlreadyRunning);
+                EXPECT_EQ(second.WaitForExit(20000), 2);
+            }
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            HWND quit = WaitForQuitDialog();
+            ASSERT_NE(quit, nullptr);
+            Click(quit, 2);
+            EXPECT_EQ(wizard_->WaitForExit(20000), 0);
+            EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
         }
-        PostMessageW(main, WM_CLOSE, 0, 0);
-        HWND quit = WaitForQuitDialog();
-        ASSERT_NE(quit, nullptr);
-        Click(quit, 2);
-        EXPECT_EQ(wizard_->WaitForExit(20000), 0);
-        EXPECT_EQ(RunReports(*standIns_), (std::vector<std::wstring>{L"startinstall", L"cancelinstall"}));
     }
 }
 

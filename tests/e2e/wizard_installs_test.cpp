@@ -1,18 +1,23 @@
 // Installs made through the real wizard on the test display, in a sealed
 // prefix made afresh for the run (no drive but C:, started from C:): what the
 // finish notice starts, the path a quick install takes after the custom page,
-// the progress listeners, and the finish notice's fades.
+// the progress listeners, the finish notice's fades, and quick install with
+// a default directory the machine made one that cannot be used.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "edition_under_test.h"
 #include "installed_system.h"
+#include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/pe_image.h"
 #include "support/standin_records.h"
 #include "wizard_driver.h"
 
@@ -24,9 +29,6 @@ using namespace wizard_driver;
 constexpr UINT kUnlisten = 11225;
 // The stand-in client, copied beside this program by the test's runner.
 constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\zelkor.exe";
-const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"
-                                  L"\u786e\u4fdd\u78c1\u76d8\u670920M\u7684\u7a7a\u95f4";
-const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
 
 std::wstring InstallLocation()
 {
@@ -60,9 +62,10 @@ protected:
         standIns_.reset();
     }
 
-    HWND OpenMainPage()
+    // The installer under test, or the copy given.
+    HWND OpenMainPage(const std::wstring& installer = L"")
     {
-        wizard_ = std::make_unique<Wizard>();
+        wizard_ = installer.empty() ? std::make_unique<Wizard>() : std::make_unique<Wizard>(installer);
         if (!wizard_->Started())
             return nullptr;
         HWND main = WaitForMarked(wizard_->Id(), kMainMarker);
@@ -73,6 +76,20 @@ protected:
         Click(main, kCustomInstallButton);
         HWND custom = WaitForWindowWithChild(wizard_->Id(), kPathBox);
         return custom && WaitOpaque(custom) ? custom : nullptr;
+    }
+
+    // A fresh stand-in log of its own, for one row of a table.
+    void FreshStandInLog(const std::wstring& name)
+    {
+        standIns_.reset();
+        standIns_ = std::make_unique<StandInLog>(scratch_ + L"\\" + name + L".log");
+    }
+    size_t QuickInstallReports() const
+    {
+        std::vector<StandInRecord> records = standIns_->Records();
+        return std::count_if(records.begin(), records.end(), [](const StandInRecord& r) {
+            return r.program != L"zelkor.exe" && r.commandLine.find(L"quickinstall") != std::wstring::npos;
+        });
     }
 
     std::wstring scratch_;
@@ -215,7 +232,7 @@ TEST_F(WizardInstalls, QuickInstallAfterBackTakesTheRestoredPathAndListenersGetW
 // the drive: what does not fit is not written, and the run still ends.)
 TEST_F(WizardInstalls, ExactlyTwentyTwoMegabytesFreePassesALittleLessDoesNot)
 {
-    const std::wstring dir = L"X:\\zelkor_qmbt";
+    const std::wstring dir = std::wstring(L"X:\\") + edition_under_test::kInstallSubdirName;
     SetMachineString(UninstallKey(kProductName), L"InstallLocation", dir);  // an earlier install's place: the page's path
     const std::wstring filler = L"X:\\filler";
     WriteFileBytes(filler, std::string(4096, 'f'));
@@ -229,6 +246,111 @@ TEST_F(WizardInstalls, ExactlyTwentyTwoMegabytesFreePassesALittleLessDoesNot)
     EXPECT_NE(WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic"), nullptr) << "the install begins";
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
     EXPECT_EQ(InstallLocation(), dir);
+}
+
+// No earlier install: the main page offers the default directory, Program
+// Files and the edition's folder. The runner gave this machine another
+// Program Files folder (run_in_fresh_prefix.sh --program-files), one row of
+// the table in CMakeLists.txt each; ZK_DEFAULT_DIR_EXPECTED says what quick
+// install must answer. Where the shared directory check refuses the default,
+// quick install says so before anything is created or reported, and the page
+// stays. The control row puts a file where Program Files should be: the same
+// route gets as far as making the folders and says the path cannot be made.
+TEST_F(WizardInstalls, QuickInstallRefusesADefaultDirectoryTheCheckRefuses)
+{
+    wchar_t value[MAX_PATH] = L"";
+    ASSERT_GT(GetEnvironmentVariableW(L"ZK_DEFAULT_DIR_EXPECTED", value, MAX_PATH), 0u) << "run by its table rows only";
+    const std::wstring expected = value;
+    ASSERT_TRUE(expected == L"refused" || expected == L"cannot be made") << expected.c_str();
+    const DWORD n = GetEnvironmentVariableW(L"ProgramFiles", value, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::wstring programFiles = value;
+    ASSERT_NE(_wcsicmp(programFiles.c_str(), L"C:\\Program Files"), 0) << "the machine's folder was not moved";
+    const bool control = expected == L"cannot be made";
+    if (control)
+        WriteFileBytes(programFiles, "a file, not a folder");
+    const std::wstring dir = programFiles + L"\\" + edition_under_test::kInstallSubdirName;
+    const bool programFilesExisted = DirectoryExists(programFiles);
+
+    HWND main = OpenMainPage();
+    ASSERT_NE(main, nullptr);
+    Click(main, 2000);
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), control ? kDirMissingMain : kFolderRefused);
+    EXPECT_TRUE(StaysAbsent(wizard_->Id(), kMessageMarker, 500)) << "one message";
+    EXPECT_EQ(WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic", 500), nullptr) << "no install";
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(LayeredAlpha(main), 255) << "the page stays";
+    EXPECT_FALSE(DirectoryExists(dir));
+    if (control)
+        EXPECT_EQ(ReadFileOrEmpty(programFiles), "a file, not a folder");
+    else
+        EXPECT_EQ(DirectoryExists(programFiles), programFilesExisted) << "nothing was made on the way";
+    EXPECT_EQ(QuickInstallReports(), 0u);
+    EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName)));
+    HWND custom = OpenCustomPage(main);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(ChildText(custom, kPathBox), dir) << "the default the page offered";
+}
+
+// A copy of the installer whose edition record says whether the finish notice
+// starts the client. The record is found by its first bytes as this edition
+// has them (CreateShortcuts and the default directory's slot), once in the
+// image outside its resources (a carried program may hold a record of its
+// own); its LaunchAfterInstall byte is set in the copy.
+bool CopyWithLaunchAfterInstall(const std::wstring& copy, bool launch)
+{
+    std::string image;
+    if (!ReadFileBytes(InstallerPath(), image))
+        return false;
+    const PeImage pe = ReadPeImage(image);
+    const size_t leading = offsetof(InstallManifest, InstallDir) + sizeof g_manifest.InstallDir;
+    const std::string record(reinterpret_cast<const char*>(&g_manifest), leading);
+    std::vector<size_t> found;
+    for (size_t at = image.find(record); at != std::string::npos; at = image.find(record, at + 1))
+        if (std::none_of(pe.resources.begin(), pe.resources.end(),
+                         [at](const PeResource& r) { return at >= r.offset && at < r.offset + r.size; }))
+            found.push_back(at);
+    if (!pe.valid || found.size() != 1)
+        return false;
+    char& flag = image[found.front() + offsetof(InstallManifest, LaunchAfterInstall)];
+    if (flag != static_cast<char>(g_manifest.LaunchAfterInstall))
+        return false;  // not this edition's record
+    flag = static_cast<char>(launch);
+    WriteFileBytes(copy, image);
+    return FileExists(copy);
+}
+
+// An edition that does not start the client after the install: the finish
+// notice ends the run as always and starts nothing. The control is the same
+// copy with the byte set: it starts the client once.
+TEST_F(WizardInstalls, TheFinishNoticeStartsTheClientOnlyWhenTheEditionSaysSo)
+{
+    ASSERT_TRUE(g_manifest.LaunchAfterInstall) << "this edition starts it: the byte found is checked against it";
+    const struct {
+        const wchar_t* name;
+        bool launch;
+        size_t starts;
+    } rows[] = {
+        {L"no-launch", false, 0},
+        {L"launch", true, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.launch);
+        FreshStandInLog(row.name);
+        const std::wstring folder = scratch_ + L"\\" + row.name;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::wstring copy = folder + L"\\" + edition_under_test::kInstallerFileName;
+        ASSERT_TRUE(CopyWithLaunchAfterInstall(copy, row.launch));
+        HWND main = OpenMainPage(copy);
+        ASSERT_NE(main, nullptr);
+        Click(main, 2000);
+        EXPECT_NE(WaitForTopmost(wizard_->Id(), kInstallTimeoutMs), nullptr) << "the finish notice shows";
+        EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
+        EXPECT_FALSE(InstallLocation().empty()) << "the install went through";
+        EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1, row.starts ? 10000 : 3000).size(), row.starts);
+        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
+            Pump(50);
+    }
 }
 
 }  // namespace

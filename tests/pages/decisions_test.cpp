@@ -304,6 +304,65 @@ INSTANTIATE_TEST_SUITE_P(Holds, ProgressFinish,
                                          FinishCase{285, 301, 300}, FinishCase{286, 310, 308},
                                          FinishCase{287, 307, 304}, FinishCase{400, 424, 308}));
 
+// What the bar shows at the first step that shows a percentage, and at the
+// finish: the fill runs from the start of the track (x 31) to the edge, the
+// 20-pixel head starts there; the finish fills the track to its end (x 520,
+// under the right end) and draws no head.
+struct BarCase {
+    int percent;  // -1: the finish
+    int edge;
+    int fillWidth;
+    int headLeft;  // -1: no head
+};
+
+class BarAtPercent : public testing::TestWithParam<BarCase> {};
+
+TEST_P(BarAtPercent, FillsUpToTheHeadAndTheWholeTrackAtTheFinish)
+{
+    const BarCase c = GetParam();
+    ProgressPace pace;
+    bool reached = false;
+    for (int step = 1; step <= 400 && !reached; ++step) {
+        ProgressTick tick = AdvanceProgress(pace, true);
+        reached = c.percent < 0 ? tick.finished : tick.percent == c.percent;
+    }
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(pace.barEdge, c.edge);
+    const BarPieces pieces = BarPiecesAt(pace.barEdge);
+    EXPECT_EQ(pieces.fillLeft, 31);
+    EXPECT_EQ(pieces.fillWidth, c.fillWidth);
+    EXPECT_EQ(pieces.headLeft, c.headLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Percentages, BarAtPercent,
+                         testing::Values(BarCase{0, 31, 0, 31},      // nothing filled, the head at the start
+                                         BarCase{10, 75, 44, 75}, BarCase{50, 269, 238, 269},
+                                         BarCase{94, 479, 448, 479}, BarCase{100, 498, 467, 498},
+                                         BarCase{-1, 517, 489, -1}));  // the finish: x 31 to 519
+
+TEST(BarPieces, TheHeadShowsWhileItFitsOnTheTrack)
+{
+    const struct {
+        int edge;
+        int fillWidth;
+        int headLeft;
+    } table[] = {
+        {31, 0, 31},
+        {32, 1, 32},
+        {500, 469, 500},  // the head's last column is the track's last, 519
+        {501, 489, -1},   // it would pass the end: the whole track, no head
+        {511, 489, -1},
+    };
+    for (const auto& row : table) {
+        const BarPieces pieces = BarPiecesAt(row.edge);
+        EXPECT_EQ(pieces.fillWidth, row.fillWidth) << row.edge;
+        EXPECT_EQ(pieces.headLeft, row.headLeft) << row.edge;
+        if (pieces.headLeft >= 0) {
+            EXPECT_EQ(pieces.fillLeft + pieces.fillWidth, pieces.headLeft) << "the fill ends where the head starts";
+        }
+    }
+}
+
 struct RefusalTextCase {
     InstallDirRefusal refusal;
     const wchar_t* text;  // null: nothing refused
@@ -375,6 +434,60 @@ TEST(StartReport, AWithdrawnReportNeverLeavesAndIsNotWaitedFor)
     report.Meet(pages::kStartReportNeeds);
     Sleep(100);
     EXPECT_EQ(g_reportsSent, 0);
+}
+
+// A report tool slow to start: the start report is still on its way when a
+// later report is asked for. The later one leaves only after it; the control
+// sends it without the wait and shows the fixture lets it overtake.
+std::vector<std::string> g_reportOrder;
+CRITICAL_SECTION g_reportOrderLock;
+
+void SlowSend(const char* argument)
+{
+    Sleep(300);
+    EnterCriticalSection(&g_reportOrderLock);
+    g_reportOrder.push_back(argument);
+    LeaveCriticalSection(&g_reportOrderLock);
+}
+
+void QuickSend(const char* argument)
+{
+    EnterCriticalSection(&g_reportOrderLock);
+    g_reportOrder.push_back(argument);
+    LeaveCriticalSection(&g_reportOrderLock);
+}
+
+TEST(StartReport, ALaterReportLeavesAfterTheStartReportStillOnItsWay)
+{
+    InitializeCriticalSection(&g_reportOrderLock);
+    const struct {
+        const char* what;
+        bool waits;
+        std::vector<std::string> order;
+    } rows[] = {
+        {"sent after the start report", true, {"start", "cancel"}},
+        {"control: sent without the wait", false, {"cancel", "start"}},
+    };
+    for (const auto& row : rows) {
+        g_reportOrder.clear();
+        pages::StartReport report(pages::kStartReportNeeds, SlowSend, "start");
+        report.Meet(pages::kStartReportNeeds);
+        if (row.waits)
+            pages::SendAfterStartReport(report, QuickSend, "cancel", 5000);
+        else
+            QuickSend("cancel");
+        EXPECT_TRUE(report.Await(5000)) << "its sender touches nothing of it after this";
+        EnterCriticalSection(&g_reportOrderLock);
+        EXPECT_EQ(g_reportOrder, row.order) << row.what;
+        LeaveCriticalSection(&g_reportOrderLock);
+    }
+    // A start report that never leaves holds a later one back for the bound only.
+    g_reportOrder.clear();
+    pages::StartReport never(pages::kStartReportNeeds, SlowSend, "start");
+    const DWORD before = GetTickCount();
+    pages::SendAfterStartReport(never, QuickSend, "cancel", 200);
+    EXPECT_GE(GetTickCount() - before, 150u);
+    EXPECT_EQ(g_reportOrder, std::vector<std::string>{"cancel"});
 }
 
 DWORD g_mainThreadId = 0;

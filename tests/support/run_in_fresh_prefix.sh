@@ -10,6 +10,10 @@
 # started (its STATE_DIR), for programs that have to be driven windowed.
 # With --small-drive the prefix gets X:, an empty drive of exactly 22 MiB (a
 # tmpfs of its own, mounted for the run and unmounted after it; needs root).
+# With --program-files DIR the machine's Program Files folder is DIR: the
+# registry value a program started from here takes %ProgramFiles% from, and
+# hands down to every program it starts (Wine gives them its own value, not
+# one the program sets later).
 # A prefix whose run passed is removed (it may hold several copies of the
 # installer); a failed run's stays for a look, as does any with ZK_KEEP_PREFIX=1.
 set -eu
@@ -26,11 +30,30 @@ if [ "$1" = --small-drive ]; then
     small=1
     shift
 fi
+programfiles=
+if [ "$1" = --program-files ]; then
+    programfiles=$2
+    shift 2
+fi
 template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
 
 sh "$here/sealed_prefix.sh" fresh "$prefix" "$template" $mode
+if [ -n "$programfiles" ]; then
+    python3 - "$prefix/system.reg" "$programfiles" <<'EOF'
+import sys
+path, folder = sys.argv[1], sys.argv[2]
+with open(path, encoding="latin-1") as f:
+    text = f.read()
+usual = '"ProgramFilesDir"="C:\\\\Program Files"\n'  # backslashes doubled in the file
+if text.count(usual) != 1:
+    sys.exit("run_in_fresh_prefix.sh: not one ProgramFilesDir value of the usual kind in " + path)
+text = text.replace(usual, '"ProgramFilesDir"="%s"\n' % folder.replace("\\", "\\\\"))
+with open(path, "w", encoding="latin-1") as f:
+    f.write(text)
+EOF
+fi
 mkdir -p "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked"
 ln -s "$prefix/drive_c/zkfixture/outside" "$prefix/drive_c/zkfixture/linked/data"
 mkdir -p "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu"
