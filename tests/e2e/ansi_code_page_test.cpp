@@ -20,6 +20,7 @@
 #include "support/links.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(AwaitProgramsEnded(L"zelkor.exe")) << "the started client ends by itself, then its folder can go";
+        EXPECT_TRUE(AwaitProgramsEnded(ZK_CLIENT_FILE_W)) << "the started client ends by itself, then its folder can go";
         ScratchTest::TearDown();
     }
 
@@ -84,7 +85,7 @@ TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
     ScopedEnvironment tmp(L"TMP", temp_);
     ASSERT_EQ(RunInstaller(L"/s x \"" + installed + L"\" 1 0"), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(installed + L"\\" ZK_CLIENT_FILE_W));
     std::vector<StandInRecord> reports;
     for (const StandInRecord& record : standIns_->Records())
         if (record.commandLine.find(L" " + std::wstring(edition_under_test::kStartInstallReport)) != std::wstring::npos)
@@ -100,9 +101,9 @@ TEST_F(AnsiCodePage1252, ReportsAndInstallsWithTheseFolders)
         for (const std::wstring& copy : ListDirectory(temp_ + L"\\" + folder))
             EXPECT_GT(ReadFileOrEmpty(temp_ + L"\\" + folder + L"\\" + copy).size(), 0u) << testing::PrintToString(copy);
     }
-    auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
+    auto clients = standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1);
     ASSERT_EQ(clients.size(), 1u);
-    EXPECT_NE(clients[0].commandLine.find(installed + L"\\zelkor.exe"), std::wstring::npos);
+    EXPECT_NE(clients[0].commandLine.find(installed + L"\\" ZK_CLIENT_FILE_W), std::wstring::npos);
 }
 
 // The directory check judges where a directory leads on this machine too: a

@@ -19,6 +19,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(CarelessDirectory, IsRefusedBeforeAnyWork)
         EXPECT_TRUE(log.Records().empty()) << c.what << ": nothing starts, not even the start report";
     }
     EXPECT_TRUE(FileExists(sibling));
-    EXPECT_FALSE(DirectoryExists(L"C:\\a\\zelkor.exe"));
+    EXPECT_FALSE(DirectoryExists(L"C:\\a\\" ZK_CLIENT_FILE_W));
     DeleteFileW(sibling.c_str());
     RemoveTree(L"C:\\a");
     RemoveTree(ours);
@@ -161,7 +162,7 @@ TEST_F(CarelessDirectory, ASystemFolderByAnotherNameIsRefused)
     // The control: the same second letter onto a folder of no account installs there.
     const std::wstring ours = FreshDirectory(L"by-second-letter");
     ASSERT_EQ(RunInstaller(L"/s x Y" + ours.substr(1) + L" 0 0", kInstallTimeoutMs), kInstallerExitCode);
-    EXPECT_TRUE(FileExists(ours + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(ours + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     DeleteMachineTree(UninstallKey(kProductName));
     DeleteMachineTree(kVendorKey);
@@ -175,7 +176,7 @@ TEST_F(CarelessDirectory, ARelativeOneLandsBelowTheCurrentDirectoryAndIsRecorded
 
     ASSERT_EQ(RunInstaller(L"/s x rel\\dir 0 0", kInstallTimeoutMs), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(expected + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(expected + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(Lost(L"C:").empty());
     std::vector<RegistryValueBytes> values = MachineValues(UninstallKey(kProductName));
     EXPECT_NE(std::find(values.begin(), values.end(), RegSz(L"InstallLocation", expected)), values.end())

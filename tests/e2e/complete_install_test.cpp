@@ -17,6 +17,7 @@
 #include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "version_resource.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
             RegSz(L"InstallLocation", dir),
             RegSz(L"UninstallString", L"\"" + dir + L"\\Uninstall.exe\""),
             RegSz(L"QuietUninstallString", L"\"" + dir + L"\\Uninstall.exe\" -s"),
-            RegSz(L"DisplayIcon", dir + L"\\zelkor.exe"),
+            RegSz(L"DisplayIcon", dir + L"\\" ZK_CLIENT_FILE_W),
             RegSz(L"Publisher", kPublisher),
             RegSz(L"URLInfoAbout", site),
             RegSz(L"URLUpdateInfo", site),
@@ -107,7 +108,7 @@ TEST_F(CompleteInstall, WritesExactlyTheUninstallEntryAndTheVendorPath)
         EXPECT_TRUE(actual[i] == expected[i]) << actual[i].name << L" type " << actual[i].type << L", "
                                               << actual[i].bytes.size() << " bytes";
 
-    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", *dir_ + L"\\zelkor.exe")});
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", *dir_ + L"\\" ZK_CLIENT_FILE_W)});
 }
 
 TEST_F(CompleteInstall, LeavesAnEarlierRunValueAsItWas)
@@ -126,7 +127,7 @@ TEST_F(CompleteInstall, LogsTheUninstallDataThenTwoLinesPerRegistryValue)
     // The log is started afresh by the uninstall-data step of this run.
     std::string expected = ToCp936(*dir_) + "\\uninstall.dat\r\ncreate file succeed\r\n";
     std::vector<RegistryValueBytes> values = ExpectedEntryValues();
-    values.insert(values.begin() + 5, RegSz(L"path", *dir_ + L"\\zelkor.exe"));
+    values.insert(values.begin() + 5, RegSz(L"path", *dir_ + L"\\" ZK_CLIENT_FILE_W));
     for (const RegistryValueBytes& v : values) {
         std::wstring text(reinterpret_cast<const wchar_t*>(v.bytes.data()), v.bytes.size() / 2 - 1);
         expected += "value data: " + ToCp936(text) + "\r\nlen :" + std::to_string(text.size()) + "\r\n";
@@ -149,12 +150,12 @@ TEST_F(CompleteInstall, CreatesTheSixShortcuts)
     struct {
         std::wstring link, target, arguments;
     } cases[] = {
-        {s.client, dir + L"\\zelkor.exe", L"-e=4"},
-        {s.repairTool, dir + L"\\Netmendo.exe", L""},
+        {s.client, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=4"},
+        {s.repairTool, dir + L"\\" ZK_REPAIR_TOOL_W, L""},
         {s.uninstaller, dir + L"\\Uninstall.exe", L""},
-        {s.quickLaunch, dir + L"\\zelkor.exe", L"-e=5"},
-        {s.pinned, dir + L"\\zelkor.exe", L"-e=5"},
-        {s.desktop, dir + L"\\zelkor.exe", L"-e=1"},
+        {s.quickLaunch, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=5"},
+        {s.pinned, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=5"},
+        {s.desktop, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=1"},
     };
     for (const auto& c : cases) {
         ShellLinkFields link;
@@ -169,11 +170,11 @@ TEST_F(CompleteInstall, CreatesTheSixShortcuts)
 TEST_F(CompleteInstall, RunsTheIconAnimationToolOfThisWindowsFromTheInstallDirectory)
 {
     // A 64-bit build runs on 64-bit Windows only: ZKQuick64.exe.
-    auto runs = standIns_->RecordsOf(L"ZKQuick64.exe");
+    auto runs = standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL64_W);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].commandLine,
-              L"\"" + *dir_ + L"\\ZKQuick64.exe\" -install_zelkor_icon_animation " + kShortcutName);
-    EXPECT_TRUE(standIns_->RecordsOf(L"ZKQuick.exe").empty());
+              L"\"" + *dir_ + L"\\ZKQuick64.exe\" " ZK_ICON_ANIMATION_SWITCH_W L" " + kShortcutName);
+    EXPECT_TRUE(standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL_W).empty());
 }
 
 TEST_F(CompleteInstall, WritesNoSubSalesIdForAnInstallerNamedWithoutOne)
@@ -193,7 +194,7 @@ TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
         EXPECT_TRUE(FileExists(link)) << link;
     for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
         EXPECT_FALSE(FileExists(link)) << link;
-    EXPECT_TRUE(standIns.RecordsOf(L"ZKQuick64.exe").empty());
+    EXPECT_TRUE(standIns.RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).empty());
     RemoveTree(dir);
     DeleteMachineTree(UninstallKey(kProductName));
 }
@@ -219,7 +220,7 @@ TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtThe
 
     ASSERT_EQ(RunInstaller(L"/S x " + longest + L" 0 1"), kInstallerExitCode);
     EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
-    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", longest + L"\\zelkor.exe")});
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", longest + L"\\" ZK_CLIENT_FILE_W)});
     const ProductShortcuts s = ProductShortcutPaths();
     for (const std::wstring& link : {s.client, s.repairTool, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
         ShellLinkFields fields;
@@ -227,7 +228,7 @@ TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtThe
         EXPECT_EQ(fields.workingDirectory, longest) << link;
     }
     EXPECT_EQ(standIns.RecordsOf(L"Tallyfen.exe").size(), 1u);
-    EXPECT_EQ(standIns.RecordsOf(L"ZKQuick64.exe").size(), 1u);
+    EXPECT_EQ(standIns.RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).size(), 1u);
     RemoveTree(base);
     DeleteMachineTree(UninstallKey(kProductName));
 }

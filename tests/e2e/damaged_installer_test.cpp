@@ -19,6 +19,7 @@
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "support/traced_run.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"report tool", L"EXE", nullptr, 3001, Change::InvertMiddleByte, L"report-tool 3001"},
-    {"client", L"IZK", "zelkor.exe", 0, Change::InvertMiddleByte, L"payload"},
+    {"client", L"IZK", ZK_CLIENT_FILE, 0, Change::InvertMiddleByte, L"payload"},
     {"uninstaller", L"IZK", "Uninstall.exe", 0, Change::InvertMiddleByte, L"payload"},
-    {"DLL the installer loads", L"IZK", "js.dll", 0, Change::InvertMiddleByte, L"payload"},
+    {"DLL the installer loads", L"IZK", ZK_ENCODER_LIBRARY, 0, Change::InvertMiddleByte, L"payload"},
     {"install command's program", L"IZK", "Tallyfen.exe", 0, Change::InvertMiddleByte, L"payload"},
     {"plain data file, a table", L"IZK", "config/gameroute.txt", 0, Change::InvertMiddleByte, L"payload"},
     {"truncated resource", L"IZK", "config/iprange_cn.txt", 0, Change::CutLastByte, L"payload"},
@@ -103,7 +104,7 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     TracedRun earlier = Install(InstallerPath());
     ASSERT_EQ(earlier.exitCode, kExitCode);
     ASSERT_TRUE(earlier.allEnded);
-    ASSERT_TRUE(FileExists(std::wstring(kInstallDir) + L"\\zelkor.exe"));
+    ASSERT_TRUE(FileExists(std::wstring(kInstallDir) + L"\\" ZK_CLIENT_FILE_W));
     // One file of the earlier install differs from the installer's own: the
     // undamaged installer restores it, which shows the comparison of contents can fail.
     const std::wstring edited = std::wstring(kInstallDir) + L"\\config\\nodes.txt";
@@ -121,9 +122,9 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
         TracedRun run = Install(WriteCopy(d.type, d.payload, d.id, d.change));
         EXPECT_EQ(run.exitCode, kExitCode);
         const std::wstring traced = d.payload ? std::wstring(d.traced) + L" " + std::to_wstring(id) : d.traced;
-        EXPECT_EQ(TracedItems(run, L"zelkor-install", L"damaged"), std::vector<std::wstring>{traced});
-        EXPECT_EQ(TracedItems(run, L"zelkor-install", L"resource-check").size(), 1u);
-        EXPECT_TRUE(TracedItems(run, L"zelkor-install", L"start-report").empty());
+        EXPECT_EQ(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"damaged"), std::vector<std::wstring>{traced});
+        EXPECT_EQ(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"resource-check").size(), 1u);
+        EXPECT_TRUE(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"start-report").empty());
 
         EXPECT_EQ(standIns.Records().size(), logged) << "a program was started";
         EXPECT_EQ(ReportToolCopies(), copiesBefore);
@@ -135,12 +136,12 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
     // changing the install and starting its programs.
     TracedRun run = Install(InstallerPath());
     EXPECT_EQ(run.exitCode, kExitCode);
-    EXPECT_TRUE(TracedItems(run, L"zelkor-install", L"damaged").empty());
-    EXPECT_EQ(TracedItems(run, L"zelkor-install", L"start-report").size(), 1u);
-    EXPECT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 2).size(), 2u);  // the earlier install's start, and this one's
+    EXPECT_TRUE(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"damaged").empty());
+    EXPECT_EQ(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"start-report").size(), 1u);
+    EXPECT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 2).size(), 2u);  // the earlier install's start, and this one's
     EXPECT_GT(standIns.RecordsOf(L"Tallyfen.exe").size(), tallyfenBefore);
     EXPECT_NE(ReportToolCopies(), copiesBefore);
-    EXPECT_TRUE(AnyStartsWith(SnapshotDifferences(before, Machine()), L"+ file " + std::wstring(kInstallDir) + L"\\zelkor.exe "));
+    EXPECT_TRUE(AnyStartsWith(SnapshotDifferences(before, Machine()), L"+ file " + std::wstring(kInstallDir) + L"\\" ZK_CLIENT_FILE_W L" "));
     const auto treeAfter = InstallTree();
     EXPECT_FALSE(treeAfter == treeBefore);
     auto restored = treeAfter.find(edited);

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(DllPlanting, NoLibraryBesideTheInstallerIsLoaded)
     StandInLog standIns(target + L"-standins.log");
 
     EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /s x " + target + L" 0 1"), 2);
-    EXPECT_TRUE(FileExists(target + L"\\zelkor.exe")) << "the install itself still works";
+    EXPECT_TRUE(FileExists(target + L"\\" ZK_CLIENT_FILE_W)) << "the install itself still works";
     // The control: a program that does not restrict its search, in the same
     // folder with the same names, loads planted libraries, so the planting
     // itself works and the check above could fail.

@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<std::wstring> FailureLines(const std::vector<std::wstring>& trace)
 {
     std::vector<std::wstring> failures;
     for (const std::wstring& line : trace)
-        if (line.rfind(L"zelkor-install ", 0) == 0 && line.find(L" failed ") != std::wstring::npos)
+        if (line.rfind(ZK_INSTALL_TRACE_WORD_W L" ", 0) == 0 && line.find(L" failed ") != std::wstring::npos)
             failures.push_back(line.substr(line.find(L' ', 15) + 1));  // without the time
     return failures;
 }
@@ -52,7 +53,7 @@ TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContentAndLeavesATrace)
     EXPECT_EQ(FailureLines(trace), std::vector<std::wstring>{L"payload failed " + slashHeld + L" error 32\n"})
         << "the held file, and nothing else, failed";
     EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::wstring& line) {
-        return line.rfind(L"zelkor-install ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, L" done\n") == 0;
+        return line.rfind(ZK_INSTALL_TRACE_WORD_W L" ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, L" done\n") == 0;
     })) << "the trace is read to the worker's last line";
     RemoveTree(dir);
 }
@@ -111,7 +112,7 @@ TEST(InstallFaults, AnInstallLogHeldOpenStillGetsTheValuesWritten)
 
     EXPECT_EQ(ReadFileOrEmpty(log), before) << "nobody could write the held log";
     EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
-    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\zelkor.exe")});
+    EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", dir + L"\\" ZK_CLIENT_FILE_W)});
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat"));
     RemoveTree(dir);
     DeleteMachineTree(UninstallKey(kProductName));
@@ -133,7 +134,7 @@ TEST(InstallFaults, ADriveThatFillsUpEndsTheInstallNormally)
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW((drive + L"\\").c_str(), &free, nullptr, nullptr));
     EXPECT_LT(free.QuadPart, 1024u * 1024u) << "the drive did fill up";
-    EXPECT_TRUE(FileExists(drive + L"\\zk\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(drive + L"\\zk\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(ReadFileOrEmpty(drive + L"\\keep\\data.bin") == sentinel);
     EXPECT_TRUE(ReadFileOrEmpty(elsewhere + L"\\data.bin") == sentinel);
     RemoveTree(drive + L"\\zk");

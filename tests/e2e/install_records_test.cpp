@@ -14,6 +14,7 @@
 #include "support/installer_run.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(InstallRecords, LeaveTheUninstallRecordAndALogStartedAfresh)
 
     ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(dir_ + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(dir_ + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(FileExists(dir_ + L"\\config")) << "the blocking file stays, so config's files failed";
     std::string record;
     ASSERT_TRUE(ReadFileBytes(dir_ + L"\\uninstall.dat", record));

@@ -15,6 +15,7 @@
 #include "support/installer_run.h"
 #include "support/links.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(InstallSafety, AUsersFolderWithNothingOfOursKeepsEverything)
     ASSERT_EQ(Install(users), kInstallerExitCode);
     ASSERT_EQ(Install(ours), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(users + L"\\zelkor.exe")) << "the install writes its files";
+    EXPECT_TRUE(FileExists(users + L"\\" ZK_CLIENT_FILE_W)) << "the install writes its files";
     EXPECT_EQ(ReadFileOrEmpty(users + L"\\data\\saves.dat"), "saves");
     EXPECT_EQ(ReadFileOrEmpty(users + L"\\tmp\\draft.txt"), "draft");
     EXPECT_EQ(ReadFileOrEmpty(users + L"\\config\\mine.ini"), "mine");
@@ -142,7 +143,7 @@ TEST_P(HeldPayloadFile, IsNeitherLoadedNorRun)
     ASSERT_TRUE(CopyFileW(InstallerPath().c_str(), installer.c_str(), FALSE));
     ASSERT_EQ(Install(dir), kInstallerExitCode);
     const std::wstring held = dir + L"\\" + c.file;
-    if (std::wstring(c.file) == L"js.dll") {
+    if (std::wstring(c.file) == ZK_ENCODER_LIBRARY_W) {
         ASSERT_TRUE(CopyFileW(ZK_PLANTED_DLL, held.c_str(), FALSE)) << "a library that records its loading";
     }
     HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -163,9 +164,9 @@ TEST_P(HeldPayloadFile, IsNeitherLoadedNorRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HeldPayloadFile,
-                         testing::Values(HeldCase{L"js.dll", LoadHeld, L"js.dll"},
+                         testing::Values(HeldCase{ZK_ENCODER_LIBRARY_W, LoadHeld, ZK_ENCODER_LIBRARY_W},
                                          HeldCase{L"Tallyfen.exe", RunHeld, L"Tallyfen.exe"},
-                                         HeldCase{L"ZKQuick64.exe", RunHeld, L"ZKQuick64.exe"}));
+                                         HeldCase{ZK_ICON_ANIMATION_TOOL64_W, RunHeld, ZK_ICON_ANIMATION_TOOL64_W}));
 
 // An earlier install from an installer handed out with an ID in its name
 // stored it; a later one from a plainly named installer has none to store.
@@ -204,14 +205,14 @@ TEST(InstallSafety, AnInstallThatWroteNothingRegistersNothing)
     EXPECT_EQ(ReadFileOrEmpty(blocked), "a file in the directory's place");
     EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName)));
     EXPECT_TRUE(log.RecordsOf(L"Tallyfen.exe").empty());
-    EXPECT_TRUE(log.AwaitRecordsOf(L"zelkor.exe", 1, 3000).empty());
+    EXPECT_TRUE(log.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, 3000).empty());
 
     // The control: the same run into a directory that can be made registers and starts.
     EXPECT_EQ(Install(sound, L"1 0"), kInstallerExitCode);
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     EXPECT_FALSE(log.RecordsOf(L"Tallyfen.exe").empty());
-    EXPECT_FALSE(log.AwaitRecordsOf(L"zelkor.exe", 1).empty());
-    EXPECT_TRUE(AwaitProgramsEnded(L"zelkor.exe")) << "the client ends by itself and lets go of its folder";
+    EXPECT_FALSE(log.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).empty());
+    EXPECT_TRUE(AwaitProgramsEnded(ZK_CLIENT_FILE_W)) << "the client ends by itself and lets go of its folder";
     RemoveTree(parent);
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include "product/product_names.h"
 
 namespace testing_support {
 
@@ -21,7 +22,7 @@ std::string EditionUninstallData();
 
 // SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\<name>
 std::wstring UninstallKey(const std::wstring& name);
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+constexpr wchar_t kVendorKey[] = ZK_VENDOR_KEY_W;
 // The maker's key above it: present on a machine that had an install of the
 // maker's before, which makes the installer run its repeat-install commands.
 constexpr wchar_t kVendorKeyParent[] = L"SOFTWARE\\dorvi";

@@ -17,6 +17,7 @@
 #include "support/installer_run.h"
 #include "support/pe_image.h"
 #include "version_resource.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_P(InstallerImage, EveryManifestRowIsAnApplicationManifest)
         ++manifests;
         ExpectAppManifest(ResourceBytes(module, static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType), name);
     }
-    EXPECT_GE(manifests, 1) << "zelkor.exe.manifest";
+    EXPECT_GE(manifests, 1) << ZK_CLIENT_FILE ".manifest";
     FreeLibrary(module);
 }
 

@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/shell_link.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(PreviousInstall, RepeatInstallReplacesTheEarlierEntryOfThisInstaller)
     EXPECT_TRUE(FileExists(otherLink));
     ShellLinkFields link;
     ASSERT_TRUE(ReadShellLink(ProductShortcutPaths().desktop, link));
-    EXPECT_EQ(link.target, dir_ + L"\\zelkor.exe");
+    EXPECT_EQ(link.target, dir_ + L"\\" ZK_CLIENT_FILE_W);
 }
 
 TEST_F(PreviousInstall, InstallOverAnInnoSetupLogRemovesThatApplicationsEntryAndLink)

@@ -6,6 +6,7 @@
 
 #include "installed_system.h"
 #include "support/files.h"
+#include "product/product_names.h"
 
 namespace round_trip {
 
@@ -129,7 +130,7 @@ std::vector<std::wstring> MachineRoundTrip::ExpectSnapshotSeesInstall(const Mach
                                                                       const std::wstring& dir) const
 {
     std::vector<std::wstring> installed = SnapshotDifferences(before, Snapshot());
-    EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + dir + L"\\zelkor.exe "));
+    EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + dir + L"\\" ZK_CLIENT_FILE_W L" "));
     EXPECT_TRUE(AnyStartsWith(installed, L"+ key HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"));
     return installed;
 }

@@ -10,12 +10,13 @@
 
 #include "machine_snapshot.h"
 #include "support/traced_run.h"
+#include "product/product_names.h"
 
 namespace round_trip {
 
 constexpr wchar_t kTools[] = L"C:\\zksealed";      // the test's own programs; not part of the machine
 constexpr wchar_t kFixtures[] = L"C:\\zkfixture";  // made by the runner: linked\data -> outside
-constexpr wchar_t kTrace[] = L"zelkor-uninstall";
+constexpr wchar_t kTrace[] = ZK_UNINSTALL_TRACE_WORD_W;
 
 std::wstring MachineText(const std::wstring& key, const std::wstring& name);
 bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start);

@@ -16,6 +16,7 @@
 #include "support/installer_run.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ TEST_F(SilentInstall, WritesEveryPayloadFileAndStartsTheClientWhenAsked)
     }
     FreeLibrary(installer);
 
-    auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
+    auto clients = standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1);
     ASSERT_EQ(clients.size(), 1u);
-    EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, dir_ + L"\\zelkor.exe")) << clients[0].commandLine;
+    EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, dir_ + L"\\" ZK_CLIENT_FILE_W)) << clients[0].commandLine;
     EXPECT_EQ(clients[0].directory, CurrentDirectory()) << "the client runs in the installer's current directory";
 }
 
@@ -153,15 +154,15 @@ TEST_F(SilentInstall, RunsTheFirstOrTheRepeatInstallCommandsAsTheVendorKeySays)
 TEST_F(SilentInstall, LeavesTheClientAloneWhenArgumentFourIsNotOne)
 {
     ASSERT_EQ(RunInstaller(L"/S x " + dir_ + L" 0 0"), kInstallerExitCode);
-    EXPECT_TRUE(FileExists(dir_ + L"\\zelkor.exe"));
-    EXPECT_TRUE(standIns_->RecordsOf(L"zelkor.exe").empty());
+    EXPECT_TRUE(FileExists(dir_ + L"\\" ZK_CLIENT_FILE_W));
+    EXPECT_TRUE(standIns_->RecordsOf(ZK_CLIENT_FILE_W).empty());
 }
 
 TEST_F(SilentInstall, StartsTheClientAsTheEditionSaysWhenOnlyTheDirectoryIsGiven)
 {
     ASSERT_EQ(RunInstaller(L"/verysilent x " + dir_), kInstallerExitCode);
-    EXPECT_TRUE(FileExists(dir_ + L"\\zelkor.exe"));
-    EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "LaunchAfterInstall is set in this edition";
+    EXPECT_TRUE(FileExists(dir_ + L"\\" ZK_CLIENT_FILE_W));
+    EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u) << "LaunchAfterInstall is set in this edition";
 }
 
 TEST_F(SilentInstall, RefusesADirectoryArgumentBeforeAnyWork)
@@ -199,10 +200,10 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
     RemoveTree(installed);
     ASSERT_EQ(RunInstaller(L"/s"), kInstallerExitCode);
 
-    EXPECT_TRUE(FileExists(installed + L"\\zelkor.exe"));
-    auto clients = standIns_->AwaitRecordsOf(L"zelkor.exe", 1);
+    EXPECT_TRUE(FileExists(installed + L"\\" ZK_CLIENT_FILE_W));
+    auto clients = standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1);
     ASSERT_EQ(clients.size(), 1u);
-    EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, installed + L"\\zelkor.exe")) << clients[0].commandLine;
+    EXPECT_TRUE(ContainsNoCase(clients[0].commandLine, installed + L"\\" ZK_CLIENT_FILE_W)) << clients[0].commandLine;
     bool reported = false;
     for (const StandInRecord& record : standIns_->Records())
         reported |= ContainsNoCase(record.commandLine, L"\" " + std::wstring(edition_under_test::kStartInstallReport));
@@ -225,7 +226,7 @@ TEST_F(SilentInstall, ACharacterTheCodePageLacksBecomesASpace)
 
     ASSERT_EQ(RunInstaller(L"/S x \"" + dir_ + L"\\ab" + hangul + L"cd\u6e38\u620f\" 0 0"), kInstallerExitCode);
     EXPECT_EQ(ListDirectory(dir_), std::vector<std::wstring>{L"ab cd\u6e38\u620f"});
-    EXPECT_TRUE(FileExists(dir_ + L"\\ab cd\u6e38\u620f\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(dir_ + L"\\ab cd\u6e38\u620f\\" ZK_CLIENT_FILE_W));
 }
 
 // The stale-file step deletes what the edition lists, a leading '/' of an

@@ -2,6 +2,7 @@
 // but ignores the close request, under a file name other than the client's.
 // It ends by itself after a minute, should nobody end it.
 #include <windows.h>
+#include "product/product_names.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                                 nullptr, instance, nullptr);
     if (!main)
         return 1;
-    SetPropW(main, L"{625922BE-A44B-40a8-B944-805C674807A5}", main);
+    SetPropW(main, ZK_CLIENT_MAIN_MARKER_W, main);
     SetTimer(main, kLifetimeTimer, kLifetimeMs, nullptr);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)

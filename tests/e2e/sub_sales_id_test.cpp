@@ -12,6 +12,7 @@
 
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_P(SubSalesId, IsTakenFromTheInstallersFileName)
     } else {
         EXPECT_FALSE(FileExists(file));
     }
-    EXPECT_TRUE(FileExists(target + L"\\zelkor.exe")) << "the install itself went on";
+    EXPECT_TRUE(FileExists(target + L"\\" ZK_CLIENT_FILE_W)) << "the install itself went on";
     RemoveTree(target);
     RemoveTree(downloads);
 }
@@ -87,12 +88,12 @@ TEST_P(SubSalesId, IsTakenFromTheInstallersFileName)
 void NoLibrary(const std::wstring& target, HeldLibrary&)
 {
     // A folder of that name: the library cannot be written, nor loaded.
-    CreateDirectoryW((target + L"\\js.dll").c_str(), nullptr);
+    CreateDirectoryW((target + L"\\" ZK_ENCODER_LIBRARY_W).c_str(), nullptr);
 }
 
 void LibraryWithoutExport(const std::wstring& target, HeldLibrary& held)
 {
-    const std::wstring library = target + L"\\js.dll";
+    const std::wstring library = target + L"\\" ZK_ENCODER_LIBRARY_W;
     CopyFileW(Widen(ZK_MISSING_ENCODER).c_str(), library.c_str(), FALSE);
     held.handle = CreateFileW(library.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 }
@@ -105,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"two plus signs", L"dl", L"setup+A+B.exe", "1B7118", nullptr},
                     NameCase{"plus only in a folder name", L"dl+X", L"setup.exe", nullptr, nullptr},
                     NameCase{"several dots after the plus", L"dl", L"setup+A.B.C.exe", "1B74187419", nullptr},
-                    NameCase{"js.dll missing", L"dl", L"setup+A1.exe", nullptr, NoLibrary},
-                    NameCase{"js.dll held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport},
+                    NameCase{ZK_ENCODER_LIBRARY " missing", L"dl", L"setup+A1.exe", nullptr, NoLibrary},
+                    NameCase{ZK_ENCODER_LIBRARY " held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport},
                     NameCase{"export failing", L"dl", L"setup+FAIL1.exe", nullptr, nullptr}));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "windows_version.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_P(PinVerbByVersion, RunsThePinVerbOnlyBeforeWindows10)
     // Whatever the version, the pinned folder holds the installer's own link.
     ShellLinkFields pinned;
     ASSERT_TRUE(ReadShellLink(s.pinned, pinned));
-    EXPECT_EQ(pinned.target, target_ + L"\\zelkor.exe");
+    EXPECT_EQ(pinned.target, target_ + L"\\" ZK_CLIENT_FILE_W);
     EXPECT_EQ(pinned.arguments, L"-e=5");
 }
 

@@ -25,6 +25,7 @@
 #include "support/traced_run.h"
 #include "system/running_client.h"
 #include "uninstall/uninstall_run.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool Contains(const std::vector<std::wstring>& items, const std::wstring& item)
 // the client's file and this edition's uninstall.dat.
 void PlantInstall(const std::wstring& dir)
 {
-    WriteFileBytes(dir + L"\\zelkor.exe", "installed");
+    WriteFileBytes(dir + L"\\" ZK_CLIENT_FILE_W, "installed");
     WriteFileBytes(dir + L"\\uninstall.dat", EditionUninstallData());
 }
 
@@ -72,8 +73,8 @@ protected:
     static void Install(const std::wstring& dir, bool launchClient = false)
     {
         ASSERT_EQ(RunInstaller(L"/S x \"" + dir + L"\" " + (launchClient ? L"1" : L"0") + L" 1"), kInstallerExitCode);
-        SetMachineString(kRunKey, L"zelkor", L"\"" + dir + L"\\zelkor.exe\"");
-        ASSERT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\zelkor.exe\"");
+        SetMachineString(kRunKey, L"zelkor", L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
+        ASSERT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
         ASSERT_TRUE(FileExists(dir + L"\\Uninstall.exe"));
         ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
     }
@@ -153,7 +154,7 @@ TEST_F(Uninstall, HeldPayloadFileGoesAtRestartAndNothingElseStays)
     RemoveTree(dir);
 }
 
-constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+constexpr wchar_t kMessageMarker[] = ZK_MESSAGE_DIALOG_MARKER_W;
 
 bool MarkedClientWindowExists()
 {
@@ -165,18 +166,18 @@ TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
     const std::wstring dir = L"C:\\zktest\\running";
     StandInLog standIns(std::wstring(kTools) + L"\\standins-running.log");
     Install(dir, true);
-    ASSERT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u);
+    ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
     for (int waited = 0; !MarkedClientWindowExists() && waited < 10000; waited += 100)
         Sleep(100);
     ASSERT_TRUE(MarkedClientWindowExists());
 
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
-    std::vector<StandInRecord> client = standIns.RecordsOf(L"zelkor.exe");
+    std::vector<StandInRecord> client = standIns.RecordsOf(ZK_CLIENT_FILE_W);
     EXPECT_TRUE(std::any_of(client.begin(), client.end(), [](const StandInRecord& r) { return r.event == L"close-main"; }));
     EXPECT_FALSE(MarkedClientWindowExists());
     // A running client holds its program file: gone without a restart, it was closed first.
-    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_FALSE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_FALSE(DirectoryExists(dir));
     auto at = [&run](const std::wstring& start) {
         return std::find_if(run.lines.begin(), run.lines.end(), [&](const std::wstring& line) {
@@ -212,8 +213,8 @@ TEST_F(Uninstall, ClientThatWillNotCloseIsEndedAfterTenSeconds)
 {
     const std::wstring dir = std::wstring(kFixtures) + L"\\stubborn";
     PlantInstall(dir);
-    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\zelkor.exe").c_str(), FALSE));
-    HANDLE client = StartStubbornClient(dir + L"\\zelkor.exe");
+    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\" ZK_CLIENT_FILE_W).c_str(), FALSE));
+    HANDLE client = StartStubbornClient(dir + L"\\" ZK_CLIENT_FILE_W);
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(MarkedClientWindowExists());
     // It does ignore the request: still running a moment after it.
@@ -241,7 +242,7 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
     HANDLE other = StartStubbornClient(std::wstring(kTools) + L"\\stubborn_client.exe");
     ASSERT_NE(other, nullptr);
     Install(dir, true);
-    ASSERT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u);
+    ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
     for (int waited = 0; !FindWindowW(L"ZelkorClientStandIn", nullptr) && waited < 10000; waited += 100)
         Sleep(100);
 
@@ -251,9 +252,9 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
     EXPECT_NE(FindWindowW(L"StubbornClient", nullptr), nullptr);
     EXPECT_EQ(TracedItems(run, kTrace, L"not-client").size(), 1u);
     EXPECT_TRUE(TracedItems(run, kTrace, L"end-client").empty());
-    std::vector<StandInRecord> client = standIns.RecordsOf(L"zelkor.exe");
+    std::vector<StandInRecord> client = standIns.RecordsOf(ZK_CLIENT_FILE_W);
     EXPECT_TRUE(std::any_of(client.begin(), client.end(), [](const StandInRecord& r) { return r.event == L"close-main"; }));
-    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_FALSE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_FALSE(DirectoryExists(dir));
     TerminateProcess(other, 1);
     CloseHandle(other);
@@ -271,7 +272,7 @@ TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
 
     TracedRun run = RunToolsUninstaller(L"-s \"" + dir + L"\"");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_FALSE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_EQ(ReadFileOrEmpty(outside + L"\\game.db"), "outside, named like a payload file");
     EXPECT_EQ(ReadFileOrEmpty(outside + L"\\keep.txt"), "outside");
 }
@@ -301,16 +302,16 @@ TEST_F(Uninstall, DamagedUninstallDataIsHarmless)
         SCOPED_TRACE(i);
         const std::wstring base = std::wstring(kFixtures) + L"\\damaged-" + std::to_wstring(i);
         const std::wstring dir = base + L"\\install";
-        WriteFileBytes(dir + L"\\zelkor.exe", "installed");
+        WriteFileBytes(dir + L"\\" ZK_CLIENT_FILE_W, "installed");
         WriteFileBytes(dir + L"\\config\\area.txt", "installed");
         WriteFileBytes(dir + L"\\uninstall.dat", cases[i].data);
         ASSERT_TRUE(CopyFileW(ToolsUninstaller().c_str(), (dir + L"\\Uninstall.exe").c_str(), FALSE));
-        WriteFileBytes(base + L"\\outside\\zelkor.exe", "outside");
+        WriteFileBytes(base + L"\\outside\\" ZK_CLIENT_FILE_W, "outside");
 
         TracedRun run = RunTraced(L"\"" + dir + L"\\Uninstall.exe\" -s");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_FALSE(DirectoryExists(dir));
-        EXPECT_EQ(ReadFileOrEmpty(base + L"\\outside\\zelkor.exe"), "outside");
+        EXPECT_EQ(ReadFileOrEmpty(base + L"\\outside\\" ZK_CLIENT_FILE_W), "outside");
         EXPECT_EQ(TracedItems(run, kTrace, L"run").empty(), !cases[i].runsSteps);
     }
     EXPECT_TRUE(FileExists(L"C:\\windows\\win.ini"));
@@ -378,7 +379,7 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
     ExpectNothingOfTheProductRegistered();
 
     // What another install put in the same places stays: a Run value and a desktop link starting programs elsewhere.
-    const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\zelkor.exe\"";
+    const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\" ZK_CLIENT_FILE_W L"\"";
     const std::wstring desktopLink = ProductShortcutPaths().desktop;
     Install(L"C:\\zktest\\elsewhere");
     PlantInstall(dir);
@@ -406,11 +407,11 @@ TEST_F(Uninstall, UninstallWhileAnotherRunsRemovesNothing)
         TracedRun refused = RunQuietUninstallString();
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_TRUE(TracedItems(refused, kTrace, L"removed").empty());
-        EXPECT_TRUE(FileExists(dir + L"\\zelkor.exe"));
+        EXPECT_TRUE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
         EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     }
     ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
-    EXPECT_FALSE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_FALSE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
     ExpectNothingOfTheProductRegistered();
 }
 
@@ -477,7 +478,7 @@ TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
     EXPECT_TRUE(DialogHasButtons(question, {L"continue", L"quit"}));
     Click(question, 2);
     EXPECT_EQ(exitCode(declined), 1602);
-    EXPECT_TRUE(FileExists(dir + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
 
     HANDLE accepted = start();
@@ -497,14 +498,14 @@ TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
 
 TEST_F(Uninstall, RootsAndSystemFoldersAreRefused)
 {
-    WriteFileBytes(L"C:\\zelkor.exe", "not ours to take");
+    WriteFileBytes(L"C:\\" ZK_CLIENT_FILE_W, "not ours to take");
     for (const wchar_t* dir : {L"C:\\", L"C:\\windows", L"C:", L"relative"}) {
         TracedRun run = RunToolsUninstaller(std::wstring(L"-s ") + dir);
         EXPECT_EQ(run.exitCode, 1) << dir;
         EXPECT_FALSE(TracedItems(run, kTrace, L"refused").empty());
     }
-    EXPECT_TRUE(FileExists(L"C:\\zelkor.exe"));
-    DeleteFileW(L"C:\\zelkor.exe");
+    EXPECT_TRUE(FileExists(L"C:\\" ZK_CLIENT_FILE_W));
+    DeleteFileW(L"C:\\" ZK_CLIENT_FILE_W);
 }
 
 // Folders by another name: each row's folder is a system or profile folder
@@ -541,10 +542,10 @@ TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Install(row.control);
-        const std::string client = ReadFileOrEmpty(row.control + L"\\zelkor.exe");
+        const std::string client = ReadFileOrEmpty(row.control + L"\\" ZK_CLIENT_FILE_W);
         const std::string data = ReadFileOrEmpty(row.control + L"\\uninstall.dat");
         ASSERT_FALSE(client.empty() || data.empty());
-        WriteFileBytes(row.folder + L"\\zelkor.exe", client);
+        WriteFileBytes(row.folder + L"\\" ZK_CLIENT_FILE_W, client);
         WriteFileBytes(row.folder + L"\\uninstall.dat", data);
         const std::vector<std::wstring> before = ListDirectory(row.folder);
 
@@ -553,14 +554,14 @@ TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
         EXPECT_FALSE(TracedItems(refused, kTrace, L"refused").empty());
         EXPECT_TRUE(TracedItems(refused, kTrace, L"removed").empty());
         EXPECT_EQ(ListDirectory(row.folder), before);
-        EXPECT_TRUE(ReadFileOrEmpty(row.folder + L"\\zelkor.exe") == client) << "the planted copy is intact";
+        EXPECT_TRUE(ReadFileOrEmpty(row.folder + L"\\" ZK_CLIENT_FILE_W) == client) << "the planted copy is intact";
         EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName))) << "the real install's entry stays";
 
         TracedRun control = RunToolsUninstaller(L"-s \"" + row.controlArgument + L"\"");
         EXPECT_TRUE(control.exitCode == 0 || control.exitCode == 3010) << control.exitCode;
-        EXPECT_FALSE(FileExists(row.control + L"\\zelkor.exe")) << "the control: a real install goes";
+        EXPECT_FALSE(FileExists(row.control + L"\\" ZK_CLIENT_FILE_W)) << "the control: a real install goes";
 
-        DeleteFileW((row.folder + L"\\zelkor.exe").c_str());
+        DeleteFileW((row.folder + L"\\" ZK_CLIENT_FILE_W).c_str());
         DeleteFileW((row.folder + L"\\uninstall.dat").c_str());
         DeleteMachineTree(UninstallKey(kProductName));
         DeleteMachineTree(kVendorKey);
@@ -587,12 +588,12 @@ TEST_F(Uninstall, DirectoriesThatAreNoInstallAreRefusedAndKeepEverything)
         std::string uninstallData;            // planted as dir\uninstall.dat unless empty
         bool install;                         // a real install into dir: the control, removed
     } cases[] = {
-        {"a folder with no product", L"C:\\myotherapp", {L"zlib1.dll", L"license.txt", L"data\\game.db", L"zelkor.exe"}, "", false},
+        {"a folder with no product", L"C:\\myotherapp", {L"zlib1.dll", L"license.txt", L"data\\game.db", ZK_CLIENT_FILE_W}, "", false},
         {"a file", documents + L"\\thesis.docx", {L""}, "", false},
-        {"another product's uninstall.dat", L"C:\\otherproduct", {L"zelkor.exe", L"config\\area.txt"}, otherEdition, false},
-        {"a damaged uninstall.dat", L"C:\\damagedproduct", {L"zelkor.exe"}, EditionUninstallData().substr(0, 70), false},
+        {"another product's uninstall.dat", L"C:\\otherproduct", {ZK_CLIENT_FILE_W, L"config\\area.txt"}, otherEdition, false},
+        {"a damaged uninstall.dat", L"C:\\damagedproduct", {ZK_CLIENT_FILE_W}, EditionUninstallData().substr(0, 70), false},
         // The runner made C:\\zkfixture\\linked\\data a link to C:\\zkfixture\\outside.
-        {"a link to a folder of this edition's", std::wstring(kFixtures) + L"\\linked\\data", {L"zelkor.exe"},
+        {"a link to a folder of this edition's", std::wstring(kFixtures) + L"\\linked\\data", {ZK_CLIENT_FILE_W},
          EditionUninstallData(), false},
         {"the control: a real install", L"C:\\zktest\\proof", {}, "", true},
     };
@@ -799,8 +800,8 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
 {
     const std::wstring dir = L"C:\\zktest\\copy ended";
     Install(dir);
-    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\zelkor.exe").c_str(), FALSE));
-    HANDLE client = StartStubbornClient(dir + L"\\zelkor.exe");
+    ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\" ZK_CLIENT_FILE_W).c_str(), FALSE));
+    HANDLE client = StartStubbornClient(dir + L"\\" ZK_CLIENT_FILE_W);
     ASSERT_NE(client, nullptr);
     std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
     std::vector<wchar_t> line(quiet.begin(), quiet.end());

@@ -7,13 +7,14 @@
 
 #include <string>
 #include <vector>
+#include "product/product_names.h"
 
 namespace wizard_driver {
 
 constexpr UINT kListen = 11224;
 constexpr UINT kProgress = 11226;
-constexpr wchar_t kMainMarker[] = L"{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E}";
-constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+constexpr wchar_t kMainMarker[] = ZK_MAIN_WINDOW_MARKER_W;
+constexpr wchar_t kMessageMarker[] = ZK_MESSAGE_DIALOG_MARKER_W;
 // The main page's custom-install button; the custom page's path box and install button.
 constexpr int kCustomInstallButton = 2003;
 constexpr int kPathBox = 2006;

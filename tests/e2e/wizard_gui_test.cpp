@@ -22,6 +22,7 @@
 #include "support/screen.h"
 #include "support/standin_records.h"
 #include "wizard_driver.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ const std::wstring kAgreement = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53
                                 L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
 const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
-constexpr wchar_t kClientMarker[] = L"{625922BE-A44B-40a8-B944-805C674807A5}";
+constexpr wchar_t kClientMarker[] = ZK_CLIENT_MAIN_MARKER_W;
 
 BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
 {
@@ -74,7 +75,7 @@ HWND FindWindowWithProperty(const wchar_t* marker)
 
 bool IsReport(const StandInRecord& r, const std::wstring& word)
 {
-    return r.program != L"zelkor.exe" && r.commandLine.find(word) != std::wstring::npos;
+    return r.program != ZK_CLIENT_FILE_W && r.commandLine.find(word) != std::wstring::npos;
 }
 
 size_t ReportsOf(const StandInLog& log, const std::wstring& word)
@@ -144,7 +145,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard must not meet it.
-        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
+        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
             Pump(50);
         standIns_.reset();
         RemoveTree(scratch_);
@@ -292,7 +293,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     // The start report waits for the page to appear, and still leads.
     EXPECT_EQ(ReportOrder(*standIns_, {L"startinstall", L"quickinstall"}),
               (std::vector<std::wstring>{L"startinstall", L"quickinstall"}));
-    EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
+    EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u) << "the client starts at the end";
 
     // What it left matches a silent install with shortcuts: the same files, the
     // same registry values but for the directory, no Run value.
@@ -465,7 +466,7 @@ TEST_F(WizardTest, ExistingFolderQuestionAnsweredBothWaysAndNoOptionsTicked)
     EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kFolderExists);
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
 
-    EXPECT_TRUE(FileExists(target + L"\\zelkor.exe"));
+    EXPECT_TRUE(FileExists(target + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     ProductShortcuts links = ProductShortcutPaths();
     EXPECT_FALSE(FileExists(links.desktop));
@@ -709,7 +710,7 @@ private:
 std::vector<std::wstring> ClientEvents(const StandInLog& log)
 {
     std::vector<std::wstring> events;
-    for (const StandInRecord& r : log.RecordsOf(L"zelkor.exe"))
+    for (const StandInRecord& r : log.RecordsOf(ZK_CLIENT_FILE_W))
         events.push_back(r.event);
     return events;
 }
@@ -810,7 +811,7 @@ TEST_F(WizardTest, AnUnmarkedClientIsNeverAskedNorEnded)
     SetChildText(custom, kPathBox, scratch_ + L"\\a|b");  // refused after the guard: nothing installed
     Click(custom, 2008);
     EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kIllegalButton) << "the first message is the refusal, no question";
-    EXPECT_EQ(client.WaitForEnd(500), -1) << "the process named zelkor.exe still runs";
+    EXPECT_EQ(client.WaitForEnd(500), -1) << "the process named " ZK_CLIENT_FILE " still runs";
 }
 
 TEST_F(WizardTest, AMarkerWhoseValueIsAnotherHandleIsNeverAsked)
@@ -989,7 +990,7 @@ TEST_F(WizardTest, TheCustomPageEndsTheFirstOfSeveralClientProcesses)
     ASSERT_TRUE(unmarked.Idle());
     Client marked;
     ASSERT_TRUE(marked.Ready());
-    const DWORD first = FirstProcessNamed(L"zelkor.exe");
+    const DWORD first = FirstProcessNamed(ZK_CLIENT_FILE_W);
     ASSERT_TRUE(first == unmarked.Id() || first == marked.Id());
     Client& ended = first == unmarked.Id() ? unmarked : marked;
     Client& left = first == unmarked.Id() ? marked : unmarked;

@@ -20,6 +20,7 @@
 #include "support/pe_image.h"
 #include "support/standin_records.h"
 #include "wizard_driver.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ using namespace wizard_driver;
 
 constexpr UINT kUnlisten = 11225;
 // The stand-in client, copied beside this program by the test's runner.
-constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\zelkor.exe";
+constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\" ZK_CLIENT_FILE_W;
 
 std::wstring InstallLocation()
 {
@@ -57,7 +58,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard would ask about it.
-        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
+        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
             Pump(50);
         standIns_.reset();
     }
@@ -88,7 +89,7 @@ protected:
     {
         std::vector<StandInRecord> records = standIns_->Records();
         return std::count_if(records.begin(), records.end(), [](const StandInRecord& r) {
-            return r.program != L"zelkor.exe" && r.commandLine.find(L"quickinstall") != std::wstring::npos;
+            return r.program != ZK_CLIENT_FILE_W && r.commandLine.find(L"quickinstall") != std::wstring::npos;
         });
     }
 
@@ -107,7 +108,7 @@ TEST_F(WizardInstalls, TheFinishNoticeDoesNotStartAClientThisRunCouldNotWrite)
     const std::wstring dir = L"C:\\zktest\\held client";
     ASSERT_TRUE(CreateDirectoryW(L"C:\\zktest", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-    const std::wstring held = dir + L"\\zelkor.exe";
+    const std::wstring held = dir + L"\\" ZK_CLIENT_FILE_W;
     ASSERT_TRUE(CopyFileW(kStandInClient, held.c_str(), FALSE));
     HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -122,11 +123,11 @@ TEST_F(WizardInstalls, TheFinishNoticeDoesNotStartAClientThisRunCouldNotWrite)
     EXPECT_NE(WaitForTopmost(wizard_->Id(), kInstallTimeoutMs), nullptr) << "the finish notice shows";
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
     EXPECT_EQ(InstallLocation(), dir) << "the install itself went through";
-    EXPECT_TRUE(standIns_->AwaitRecordsOf(L"zelkor.exe", 1, 3000).empty()) << "the held file was started";
+    EXPECT_TRUE(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, 3000).empty()) << "the held file was started";
 
     // Control: the held file runs and records its start, so a start would have been seen.
     EXPECT_EQ(StartAndWait(held), 0);
-    EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u);
+    EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
     CloseHandle(holder);
 }
 
@@ -347,8 +348,8 @@ TEST_F(WizardInstalls, TheFinishNoticeStartsTheClientOnlyWhenTheEditionSaysSo)
         EXPECT_NE(WaitForTopmost(wizard_->Id(), kInstallTimeoutMs), nullptr) << "the finish notice shows";
         EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
         EXPECT_FALSE(InstallLocation().empty()) << "the install went through";
-        EXPECT_EQ(standIns_->AwaitRecordsOf(L"zelkor.exe", 1, row.starts ? 10000 : 3000).size(), row.starts);
-        for (int i = 0; i < 200 && FirstProcessNamed(L"zelkor.exe"); ++i)
+        EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, row.starts ? 10000 : 3000).size(), row.starts);
+        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
             Pump(50);
     }
 }

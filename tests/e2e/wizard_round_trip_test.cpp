@@ -16,6 +16,7 @@
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "wizard_driver.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ TEST_F(WizardRoundTrip, CustomInstallWithShortcutsAndRunValueLeavesTheMachineAsI
     const MachineSnapshot before = Snapshot();
 
     ASSERT_TRUE(InstallThroughCustomPage(dir));
-    EXPECT_EQ(standIns.AwaitRecordsOf(L"zelkor.exe", 1).size(), 1u) << "the client starts at the end";
+    EXPECT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u) << "the client starts at the end";
     // What the ticked boxes add is there, and the snapshot sees it: were the
     // uninstall to leave it, the comparison below would fail.
-    EXPECT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\zelkor.exe\"");
+    EXPECT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
     const ProductShortcuts links = ProductShortcutPaths();
     const std::vector<std::wstring> installed = ExpectSnapshotSeesInstall(before, dir);
     for (const std::wstring& link : {links.desktop, links.quickLaunch})

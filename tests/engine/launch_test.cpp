@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ TEST(ClientPath, JoinsTheDirectoryAndTheFileWithOneBackslash)
         const char* dir;
         const wchar_t* expected;
     } cases[] = {
-        {"D:\\Games", L"D:\\Games\\zelkor.exe"},
-        {"D:\\\x81\x5C", L"D:\\\u4e57\\zelkor.exe"},  // the last character's second byte is 0x5C
-        {"zk", L"zk\\zelkor.exe"},
+        {"D:\\Games", L"D:\\Games\\" ZK_CLIENT_FILE_W},
+        {"D:\\\x81\x5C", L"D:\\\u4e57\\" ZK_CLIENT_FILE_W},  // the last character's second byte is 0x5C
+        {"zk", L"zk\\" ZK_CLIENT_FILE_W},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ClientPath(c.dir, L"zelkor.exe"), c.expected) << c.dir;
+        EXPECT_EQ(ClientPath(c.dir, ZK_CLIENT_FILE_W), c.expected) << c.dir;
 }
 
 // The folder of each report copy: only SYSTEM and Administrators, with full

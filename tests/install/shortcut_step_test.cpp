@@ -15,6 +15,7 @@
 #include "manifest/install_manifest.h"
 #include "support/files.h"
 #include "support/scratch_test.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ protected:
     {
         ScratchTest::SetUp();
         RemoveProductShortcuts();
-        ASSERT_TRUE(CopyFileW(ZK_ICON_TOOL, (dir_ + L"\\ZKQuick64.exe").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileW(ZK_ICON_TOOL, (dir_ + L"\\ZKQuick.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(ZK_ICON_TOOL, (dir_ + L"\\" ZK_ICON_ANIMATION_TOOL64_W).c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(ZK_ICON_TOOL, (dir_ + L"\\" ZK_ICON_ANIMATION_TOOL_W).c_str(), FALSE));
         WriteFileBytes(dir_ + L"\\uninstall.dat", UninstallDataHead("zk earlier.lnk", "zk earlier"));
         earlierLink_ = ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\zk earlier.lnk";
         WriteFileBytes(earlierLink_, "an earlier install's desktop shortcut");
@@ -68,7 +69,7 @@ TEST_F(ShortcutStepTest, RunsOnlyWhenTheEditionAndTheRunBothAllowShortcuts)
         ASSERT_TRUE(StoreSlotText(m.InstallDir, WideToCp936(dir_)));
         m.CreateShortcuts = c.createShortcuts;
         WriteFileBytes(earlierLink_, "an earlier install's desktop shortcut");
-        size_t toolRuns = standIns_->RecordsOf(L"ZKQuick64.exe").size();
+        size_t toolRuns = standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).size();
 
         InstallOutcome wroteEverything;
         wroteEverything.wroteDirectory = true;
@@ -78,8 +79,8 @@ TEST_F(ShortcutStepTest, RunsOnlyWhenTheEditionAndTheRunBothAllowShortcuts)
         const ProductShortcuts s = ProductShortcutPaths();
         for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
             EXPECT_EQ(FileExists(link), c.runs) << testing::PrintToString(link);
-        EXPECT_EQ(standIns_->RecordsOf(L"ZKQuick64.exe").size(), toolRuns + (c.runs ? 1 : 0)) << "the icon tool";
-        EXPECT_TRUE(standIns_->RecordsOf(L"ZKQuick.exe").empty()) << "a 64-bit build runs on 64-bit Windows";
+        EXPECT_EQ(standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).size(), toolRuns + (c.runs ? 1 : 0)) << "the icon tool";
+        EXPECT_TRUE(standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL_W).empty()) << "a 64-bit build runs on 64-bit Windows";
         RemoveProductShortcuts();
     }
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/step_trace.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ TEST(StepTraceLine, StampsEveryLineAlike)
         std::wstring text;
         std::wstring expected;
     } cases[] = {
-        {12.5, L"payload", L"zelkor-install 12.500000 payload\n"},
-        {0.0000004, L"done", L"zelkor-install 0.000000 done\n"},
-        {86400.1234567, L"registry failed SOFTWARE\\dorvi\\zelkor\\path error 5",
-         L"zelkor-install 86400.123457 registry failed SOFTWARE\\dorvi\\zelkor\\path error 5\n"},
+        {12.5, L"payload", ZK_INSTALL_TRACE_WORD_W L" 12.500000 payload\n"},
+        {0.0000004, L"done", ZK_INSTALL_TRACE_WORD_W L" 0.000000 done\n"},
+        {86400.1234567, L"registry failed " ZK_VENDOR_KEY_W L"\\path error 5",
+         L"zelkor-install 86400.123457 registry failed " ZK_VENDOR_KEY_W L"\\path error 5\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StepTraceLine(c.seconds, c.text), c.expected);
@@ -36,7 +37,7 @@ TEST(FailureTraceText, NamesWhatFailedWhichOneAndTheCode)
         {L"payload", deep, ERROR_DISK_FULL, L"payload failed " + deep + L" error 112"},
         {L"shortcut", L"C:\\a.lnk", static_cast<unsigned long>(E_ACCESSDENIED),
          L"shortcut failed C:\\a.lnk error 0x80070005"},
-        {L"sub-sales-id", L"zelkor_encode", 0xFFFFFFFFul, L"sub-sales-id failed zelkor_encode error 0xFFFFFFFF"},
+        {L"sub-sales-id", ZK_ENCODER_EXPORT_W, 0xFFFFFFFFul, L"sub-sales-id failed " ZK_ENCODER_EXPORT_W L" error 0xFFFFFFFF"},
         {L"registry", L"k\\v", 0xFFFF, L"registry failed k\\v error 65535"},
         {L"registry", L"k\\v", 0x10000, L"registry failed k\\v error 0x00010000"},
     };

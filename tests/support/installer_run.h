@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "product/product_names.h"
 
 namespace testing_support {
 
@@ -22,7 +23,7 @@ long RunInstaller(const std::wstring& arguments, DWORD timeoutMs = 120000);
 long RunInstallerTraced(const std::wstring& arguments, std::vector<std::wstring>& debugOutput,
                         DWORD timeoutMs = 120000);
 
-// Waits up to the timeout until no process of that file name ("zelkor.exe")
+// Waits up to the timeout until no process of that file name (ZK_CLIENT_FILE)
 // runs; true when none is left. For programs the installer starts and does
 // not wait for, such as the client, before their folder is removed.
 bool AwaitProgramsEnded(const wchar_t* fileName, DWORD timeoutMs = 10000);

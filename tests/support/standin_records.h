@@ -3,11 +3,12 @@
 // record per line of the stand-in log.
 #include <string>
 #include <vector>
+#include "product/product_names.h"
 
 namespace testing_support {
 
 struct StandInRecord {
-    std::wstring program;      // its own file name, e.g. "zelkor.exe"
+    std::wstring program;      // its own file name, e.g. ZK_CLIENT_FILE
     std::wstring event;        // "start", "close-main", "close-inner"
     std::wstring directory;    // its current directory
     std::wstring commandLine;  // as it received it

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "product/product_names.h"
 
 namespace testing_support {
 
@@ -20,7 +21,7 @@ struct TracedRun {
 TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs = 120000);
 
 // The lines that start with the program word and, after the time stamp, the step word:
-// "zelkor-uninstall <seconds> removed C:\\..." gives "C:\\..." for ("zelkor-uninstall", "removed").
+// ZK_UNINSTALL_TRACE_WORD " <seconds> removed C:\\..." gives "C:\\..." for (ZK_UNINSTALL_TRACE_WORD, "removed").
 std::vector<std::wstring> TracedItems(const TracedRun& run, const std::wstring& program, const std::wstring& step);
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include "scratch_registry.h"
 #include "system/registry.h"
 #include "system/registry_writer.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(RegistryWriteLogLines, NameTheFailedCallThenTheDataAndItsLength)
         std::wstring data;
         std::vector<std::string> lines;
     } cases[] = {
-        {"written", {}, L"C:\\zk\\zelkor.exe", {"value data: C:\\zk\\zelkor.exe\n", "len :16\n"}},
+        {"written", {}, L"C:\\zk\\" ZK_CLIENT_FILE_W, {"value data: C:\\zk\\" ZK_CLIENT_FILE "\n", "len :16\n"}},
         {"key not created", {ERROR_ACCESS_DENIED, ERROR_SUCCESS}, L"x",
          {"create key error 5\n", "value data: x\n", "len :1\n"}},
         {"value not set", {ERROR_SUCCESS, ERROR_INVALID_PARAMETER}, L"x",

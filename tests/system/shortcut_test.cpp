@@ -13,6 +13,7 @@
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ TEST(ShortcutWorkingDirectory, IsTheFolderOfTheTarget)
         const wchar_t* target;
         const wchar_t* directory;
     } cases[] = {
-        {L"C:\\Program Files\\zk\\zelkor.exe", L"C:\\Program Files\\zk"},
+        {L"C:\\Program Files\\zk\\" ZK_CLIENT_FILE_W, L"C:\\Program Files\\zk"},
         {L"D:\\a.exe", L"D:"},
-        {L"zelkor.exe", L"zelkor.exe"},
+        {ZK_CLIENT_FILE_W, ZK_CLIENT_FILE_W},
         {L"D:\\zk\\", L"D:\\zk"},
     };
     for (const auto& c : cases)
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(MakeShortcutTest, WritesTargetArgumentsWorkingDirectoryAndANormalWindow)
 {
-    std::wstring target = dir_ + L"\\\u6e38 \u620f\\zelkor.exe";
+    std::wstring target = dir_ + L"\\\u6e38 \u620f\\" ZK_CLIENT_FILE_W;
     struct {
         const wchar_t* arguments;
         const wchar_t* expected;

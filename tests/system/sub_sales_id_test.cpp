@@ -4,6 +4,7 @@
 
 #include "support/files.h"
 #include "system/sub_sales_id.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::wstring Widen(const char* path)
 // the library the product's js.dll imports beside it, as the payload has it.
 void PlaceLibrary(const char* library, const std::wstring& dir)
 {
-    CopyFileW(Widen(library).c_str(), (dir + L"\\js.dll").c_str(), FALSE);
+    CopyFileW(Widen(library).c_str(), (dir + L"\\" ZK_ENCODER_LIBRARY_W).c_str(), FALSE);
     CopyFileW(Widen(ZK_PRODUCT_ENCODER_IMPORT).c_str(), (dir + L"\\ZKLog.dll").c_str(), FALSE);
 }
 
@@ -131,7 +132,7 @@ TEST_F(WriteSubSalesIdTest, WritesNothingWhenTheEncoderCannotBeUsed)
         const char* installer;
     } cases[] = {
         {"no ID", ZK_PRODUCT_ENCODER, "C:\\dl\\setup.exe"},
-        {"no js.dll", nullptr, "C:\\dl\\setup+A1.exe"},
+        {"no " ZK_ENCODER_LIBRARY, nullptr, "C:\\dl\\setup+A1.exe"},
         {"no export", ZK_MISSING_ENCODER, "C:\\dl\\setup+A1.exe"},
         {"a failing export", ZK_PRODUCT_ENCODER, "C:\\dl\\setup+FAIL1.exe"},
     };

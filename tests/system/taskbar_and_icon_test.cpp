@@ -2,6 +2,7 @@
 
 #include "system/icon_animation.h"
 #include "system/taskbar_pin.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ TEST(IconAnimationCommandLine, QuotesTheToolOfThisWindowsAndAppendsTheName)
         const char* line;
     } cases[] = {
         {"C:\\Program Files\\zk", true,
-         "\"C:\\Program Files\\zk\\ZKQuick64.exe\" -install_zelkor_icon_animation Zelkor_\xD7\xA8\xB0\xE6"},
+         "\"C:\\Program Files\\zk\\ZKQuick64.exe\" " ZK_ICON_ANIMATION_SWITCH " Zelkor_\xD7\xA8\xB0\xE6"},
         {"C:\\Program Files\\zk", false,
-         "\"C:\\Program Files\\zk\\ZKQuick.exe\" -install_zelkor_icon_animation Zelkor_\xD7\xA8\xB0\xE6"},
+         "\"C:\\Program Files\\zk\\ZKQuick.exe\" " ZK_ICON_ANIMATION_SWITCH " Zelkor_\xD7\xA8\xB0\xE6"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -57,7 +58,7 @@ TEST(IconAnimationCommandLine, QuotesTheToolOfThisWindowsAndAppendsTheName)
 TEST(IconAnimationCommandLine, RefusesALineOfMoreThan309Bytes)
 {
     const std::string name(30, 'n');
-    // "\"" dir "\\ZKQuick64.exe\" -install_zelkor_icon_animation " name: dir + 48 + 30 bytes
+    // "\"" dir "\\ZKQuick64.exe\" " ZK_ICON_ANIMATION_SWITCH " " name: dir + 48 + 30 bytes
     const std::string fits(309 - 48 - 30, 'd');
     std::string line = "unchanged";
     EXPECT_TRUE(IconAnimationCommandLine(fits, name, true, line));
@@ -65,7 +66,7 @@ TEST(IconAnimationCommandLine, RefusesALineOfMoreThan309Bytes)
     line = "unchanged";
     EXPECT_FALSE(IconAnimationCommandLine(fits + "d", name, true, line));
     EXPECT_EQ(line, "unchanged");
-    EXPECT_TRUE(IconAnimationCommandLine(fits + "dd", name, false, line)) << "ZKQuick.exe is two bytes shorter";
+    EXPECT_TRUE(IconAnimationCommandLine(fits + "dd", name, false, line)) << ZK_ICON_ANIMATION_TOOL " is two bytes shorter";
 }
 
 BOOL WINAPI AnswersWow64(HANDLE, PBOOL wow64)
@@ -95,16 +96,16 @@ TEST(IsSixtyFourBitWindows, ChoosesTheIconToolFromTheAnswer)
         IsWow64ProcessFn isWow64;
         const char* tool;
     } cases[] = {
-        {"64-bit build", true, nullptr, "ZKQuick64.exe"},
-        {"32-bit build under WOW64", false, AnswersWow64, "ZKQuick64.exe"},
-        {"32-bit build on 32-bit Windows", false, AnswersNative, "ZKQuick.exe"},
-        {"IsWow64Process fails", false, Fails, "ZKQuick.exe"},
-        {"IsWow64Process missing (an old release)", false, nullptr, "ZKQuick.exe"},
+        {"64-bit build", true, nullptr, ZK_ICON_ANIMATION_TOOL64},
+        {"32-bit build under WOW64", false, AnswersWow64, ZK_ICON_ANIMATION_TOOL64},
+        {"32-bit build on 32-bit Windows", false, AnswersNative, ZK_ICON_ANIMATION_TOOL},
+        {"IsWow64Process fails", false, Fails, ZK_ICON_ANIMATION_TOOL},
+        {"IsWow64Process missing (an old release)", false, nullptr, ZK_ICON_ANIMATION_TOOL},
     };
     for (const auto& c : cases) {
         std::string line;
         ASSERT_TRUE(IconAnimationCommandLine("C:\\zk", "n", IsSixtyFourBitWindows(c.sixtyFourBitBuild, c.isWow64), line));
-        EXPECT_EQ(line, std::string("\"C:\\zk\\") + c.tool + "\" -install_zelkor_icon_animation n") << c.what;
+        EXPECT_EQ(line, std::string("\"C:\\zk\\") + c.tool + "\" " ZK_ICON_ANIMATION_SWITCH " n") << c.what;
     }
 }
 

@@ -7,12 +7,13 @@
 #include "scratch_registry.h"
 #include "system/registry.h"
 #include "system/uninstall_entry.h"
+#include "product/product_names.h"
 
 namespace {
 
 constexpr wchar_t kEntryKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zelkor_Dravik\u7f51\u5427Halvo\u4e13\u7248";
 constexpr wchar_t kPublisher[] = L"Zelkor\u7f51\u7edc\u79d1\u6280\u80a1\u4efd\u6709\u9650\u516c\u53f8";
-constexpr wchar_t kVendorKey[] = L"SOFTWARE\\dorvi\\zelkor";
+constexpr wchar_t kVendorKey[] = ZK_VENDOR_KEY_W;
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 
 InstallManifest ManifestWith(const std::string& installDir, bool runAtStartup)
@@ -48,13 +49,13 @@ TEST(UninstallEntryValues, ComposesTheElevenValuesInOrder)
         {kEntryKey, L"InstallLocation", L"C:\\Program Files\\zelkor_qmbt"},
         {kEntryKey, L"UninstallString", L"\"C:\\Program Files\\zelkor_qmbt\\Uninstall.exe\""},
         {kEntryKey, L"QuietUninstallString", L"\"C:\\Program Files\\zelkor_qmbt\\Uninstall.exe\" -s"},
-        {kEntryKey, L"DisplayIcon", L"C:\\Program Files\\zelkor_qmbt\\zelkor.exe"},
-        {kVendorKey, L"path", L"C:\\Program Files\\zelkor_qmbt\\zelkor.exe"},
+        {kEntryKey, L"DisplayIcon", L"C:\\Program Files\\zelkor_qmbt\\" ZK_CLIENT_FILE_W},
+        {kVendorKey, L"path", L"C:\\Program Files\\zelkor_qmbt\\" ZK_CLIENT_FILE_W},
         {kEntryKey, L"Publisher", kPublisher},
         {kEntryKey, L"URLInfoAbout", L"http://www.zelkor.example"},
         {kEntryKey, L"URLUpdateInfo", L"http://www.zelkor.example"},
         {kEntryKey, L"HelpLink", L"http://www.zelkor.example"},
-        {kRunKey, L"zelkor", L"\"C:\\Program Files\\zelkor_qmbt\\zelkor.exe\""},
+        {kRunKey, L"zelkor", L"\"C:\\Program Files\\zelkor_qmbt\\" ZK_CLIENT_FILE_W L"\""},
     };
     ASSERT_EQ(values.size(), expected.size());
     for (size_t i = 0; i < values.size(); ++i) {
@@ -75,7 +76,7 @@ TEST(UninstallEntryValues, ConvertsAChineseDirectoryFromCodePage936)
 {
     auto values = UninstallEntryValues(ManifestWith("D:\\\xD3\xCE\xCF\xB7", false), kSiteUrl);
     EXPECT_EQ(values[1].data, L"D:\\\u6e38\u620f");
-    EXPECT_EQ(values[4].data, L"D:\\\u6e38\u620f\\zelkor.exe");
+    EXPECT_EQ(values[4].data, L"D:\\\u6e38\u620f\\" ZK_CLIENT_FILE_W);
 }
 
 // A path text holds 259 bytes of code page 936; one that would not fit is
@@ -131,14 +132,14 @@ TEST(RegisterUninstallEntry, WritesTheRunValueAndLogsElevenValuesWhenRunAtStartu
     std::string bytes;
     ASSERT_TRUE(registry.Read(L"HKLM", L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"zelkor", type, bytes));
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(bytes, RegSzBytes(L"\"D:\\\u6e38\u620f\\zelkor.exe\""));
+    EXPECT_EQ(bytes, RegSzBytes(L"\"D:\\\u6e38\u620f\\" ZK_CLIENT_FILE_W L"\""));
 
     std::string appended = log.Appended();
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = appended.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(appended.substr(start, end - start));
     ASSERT_EQ(lines.size(), 22u) << appended;
-    EXPECT_EQ(lines[20], "value data: \"D:\\\xD3\xCE\xCF\xB7\\zelkor.exe\"");
+    EXPECT_EQ(lines[20], "value data: \"D:\\\xD3\xCE\xCF\xB7\\" ZK_CLIENT_FILE "\"");
     EXPECT_EQ(lines[21], "len :18");
     EXPECT_EQ(appended.substr(appended.size() - 2), "\r\n");
 }

@@ -16,12 +16,13 @@
 #include "support/files.h"
 #include "system/running_client.h"
 #include "support/screen.h"
+#include "product/product_names.h"
 
 namespace {
 
 using namespace testing_support;
 
-constexpr wchar_t kMessageMarker[] = L"{9EFEECC8-5439-45FA-8698-C0943B25E6E0}";
+constexpr wchar_t kMessageMarker[] = ZK_MESSAGE_DIALOG_MARKER_W;
 constexpr uint32_t kTextGreen = Rgb(13, 150, 13);
 
 HWND AwaitMessageDialog()

@@ -27,6 +27,7 @@
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"
 #include "uninstall/uninstall_run.h"
+#include "product/product_names.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(RemovalPlan, OnlyRelativePathsBelowTheFolderStayInside)
         const wchar_t* path;
         bool inside;
     } cases[] = {
-        {L"zelkor.exe", true},           {L"config\\url\\a.txt", true}, {L"config/url/a.txt", true},
+        {ZK_CLIENT_FILE_W, true},           {L"config\\url\\a.txt", true}, {L"config/url/a.txt", true},
         {L"", false},                    {L"..\\evil.dll", false},      {L"config\\..\\..\\evil.dll", false},
         {L"C:\\Windows\\x.dll", false},  {L"C:x.dll", false},           {L"\\root.dll", false},
         {L"\\\\server\\share\\x", false}, {L"config\\\\x", false},       {L".\\x", false},
@@ -66,7 +67,7 @@ TEST(RemovalPlan, EditionFilesAreThePayloadThenSubSalesIdThenUninstallData)
 {
     const std::vector<std::wstring> files = InstalledFiles(g_manifest);
     ASSERT_EQ(files.size(), static_cast<size_t>(g_manifest.PayloadCount) + 2);
-    EXPECT_EQ(files.front(), L"zelkor.exe");
+    EXPECT_EQ(files.front(), ZK_CLIENT_FILE_W);
     EXPECT_EQ(files[files.size() - 2], L"config\\subSalesID.txt");
     EXPECT_EQ(files.back(), L"uninstall.dat");
     EXPECT_LT(IndexOf(files, L"Uninstall.exe"), files.size());
@@ -76,12 +77,12 @@ TEST(RemovalPlan, EditionFilesAreThePayloadThenSubSalesIdThenUninstallData)
 
 TEST(RemovalPlan, NamesThatWouldLeaveTheFolderAreNeverRemoved)
 {
-    auto names = Slots({"zelkor.exe", "../outside.dll", "C:/Windows/system32/x.dll", "/rooted.dll", "config/a.txt",
+    auto names = Slots({ZK_CLIENT_FILE, "../outside.dll", "C:/Windows/system32/x.dll", "/rooted.dll", "config/a.txt",
                         "config/a.txt"});
     InstallManifest m = {};
     m.PayloadCount = 6;
     m.PayloadNames = names.get();
-    EXPECT_EQ(InstalledFiles(m), (std::vector<std::wstring>{L"zelkor.exe", L"config\\a.txt",
+    EXPECT_EQ(InstalledFiles(m), (std::vector<std::wstring>{ZK_CLIENT_FILE_W, L"config\\a.txt",
                                                             L"config\\subSalesID.txt", L"uninstall.dat"}));
 }
 
@@ -219,19 +220,19 @@ TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
         const wchar_t* value;
         bool ours;
     } cases[] = {
-        {L"\"C:\\Games\\zelkor\\zelkor.exe\"", true},
-        {L"\"c:\\games\\ZELKOR\\zelkor.exe\" -min", true},
-        {L"C:\\Games\\zelkor\\zelkor.exe", true},
-        {L"C:\\Games\\zelkor\\zelkor.exe -e=1", true},
+        {L"\"C:\\Games\\zelkor\\" ZK_CLIENT_FILE_W L"\"", true},
+        {L"\"c:\\games\\ZELKOR\\" ZK_CLIENT_FILE_W L"\" -min", true},
+        {L"C:\\Games\\zelkor\\" ZK_CLIENT_FILE_W, true},
+        {L"C:\\Games\\zelkor\\" ZK_CLIENT_FILE_W L" -e=1", true},
         {L"\"C:\\Games\\zelkor\\sub\\tool.exe\"", true},
-        {L"\"C:\\Games\\zelkor2\\zelkor.exe\"", false},
-        {L"\"C:\\Games\\zelko\\zelkor.exe\"", false},
-        {L"\"C:\\Games\\zelkor\\..\\other\\zelkor.exe\"", false},
-        {L"\"C:\\Games\\zelkor.\\zelkor.exe\"", true},  // Windows reads "zelkor." as "zelkor"
+        {L"\"C:\\Games\\zelkor2\\" ZK_CLIENT_FILE_W L"\"", false},
+        {L"\"C:\\Games\\zelko\\" ZK_CLIENT_FILE_W L"\"", false},
+        {L"\"C:\\Games\\zelkor\\..\\other\\" ZK_CLIENT_FILE_W L"\"", false},
+        {L"\"C:\\Games\\zelkor.\\" ZK_CLIENT_FILE_W L"\"", true},  // Windows reads "zelkor." as "zelkor"
         {L"\"C:\\Games\\zelkor.\"", false},
         {L"\"C:\\Games\\zelkor\"", false},
-        {L"\"D:\\zelkor\\zelkor.exe\"", false},
-        {L"zelkor.exe", false},
+        {L"\"D:\\zelkor\\" ZK_CLIENT_FILE_W L"\"", false},
+        {ZK_CLIENT_FILE_W, false},
         {L"", false},
         {L"\"", false},
     };
