@@ -80,7 +80,8 @@ BOOL CALLBACK MatchVisible(HWND window, LPARAM param)
 
 int FirstPage(const std::wstring& program)
 {
-    const bool marked = program.find(L"zelkor_qmbt") != std::wstring::npos;
+    // Our wizard marks its main page and fades it in; the peer (the bench's own NSIS wizard) does neither.
+    const bool marked = program.find(L"nsis_wizard_peer") == std::wstring::npos;
     Started started;
     if (!Start(program, started))
         return 1;
