@@ -68,7 +68,7 @@ protected:
     SilentInstall() : ScratchTest(L"silent") {}
     void TearDown() override
     {
-        Sleep(1500);  // the started client ends by itself, then its folder can go
+        EXPECT_TRUE(AwaitProgramsEnded(ZK_CLIENT_FILE_W)) << "the started client ends by itself, then its folder can go";
         ScratchTest::TearDown();
     }
 
@@ -209,7 +209,7 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
         reported |= ContainsNoCase(record.commandLine, L"\" " + std::wstring(edition_under_test::kStartInstallReport));
     EXPECT_TRUE(reported) << "the start report";
     EXPECT_TRUE(FileExists(ProductShortcutPaths().desktop)) << "shortcuts are allowed";
-    Sleep(1500);  // the started client ends by itself, then its folder can go
+    EXPECT_TRUE(AwaitProgramsEnded(ZK_CLIENT_FILE_W)) << "the started client ends by itself, then its folder can go";
     RemoveTree(installed);
     RemoveProductShortcuts();
     DeleteMachineTree(UninstallKey(kProductName));
