@@ -199,6 +199,12 @@ HANDLE StartProgram(const std::wstring& program)
 }
 
 // A marked window that ignores the close request, of the program given.
+// Signalled by the stubborn client each time it is asked to close (stubborn_client.cpp).
+HANDLE AskedToCloseEvent()
+{
+    return CreateEventW(nullptr, TRUE, FALSE, L"zk-stubborn-client-asked-to-close");
+}
+
 HANDLE StartStubbornClient(const std::wstring& program)
 {
     HANDLE client = StartProgram(program);
@@ -239,6 +245,8 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
 {
     const std::wstring dir = L"C:\\zktest\\foreign window";
     StandInLog standIns(std::wstring(kTools) + L"\\standins-foreign.log");
+    HANDLE asked = AskedToCloseEvent();
+    ASSERT_NE(asked, nullptr);
     HANDLE other = StartStubbornClient(std::wstring(kTools) + L"\\stubborn_client.exe");
     ASSERT_NE(other, nullptr);
     Install(dir, true);
@@ -249,6 +257,9 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(WaitForSingleObject(other, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the other program was ended";
+    // CopyEndedMidwayGivesTheCaller1 sees the same event signalled when the install's own client is asked.
+    EXPECT_EQ(WaitForSingleObject(asked, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the other program was asked to close";
+    CloseHandle(asked);
     EXPECT_NE(FindWindowW(L"StubbornClient", nullptr), nullptr);
     EXPECT_EQ(TracedItems(run, kTrace, L"not-client").size(), 1u);
     EXPECT_TRUE(TracedItems(run, kTrace, L"end-client").empty());
@@ -801,6 +812,8 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
     const std::wstring dir = L"C:\\zktest\\copy ended";
     Install(dir);
     ASSERT_TRUE(CopyFileW((std::wstring(kTools) + L"\\stubborn_client.exe").c_str(), (dir + L"\\" ZK_CLIENT_FILE_W).c_str(), FALSE));
+    HANDLE asked = AskedToCloseEvent();
+    ASSERT_NE(asked, nullptr);
     HANDLE client = StartStubbornClient(dir + L"\\" ZK_CLIENT_FILE_W);
     ASSERT_NE(client, nullptr);
     std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
@@ -817,7 +830,8 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
         copy = OpenPrivateCopy(dir);
     }
     ASSERT_NE(copy, nullptr);
-    Sleep(1000);  // it waits for the client now
+    EXPECT_EQ(WaitForSingleObject(asked, 15000), WAIT_OBJECT_0) << "the copy asks the client to close, then waits";
+    CloseHandle(asked);
     TerminateProcess(copy, 0);
     CloseHandle(copy);
     DWORD code = 0;
