@@ -21,7 +21,6 @@ from bench_report import KINDS, PEERS, TITLES, print_report
 from gen_nsis_peer import PEER_NAME, Edition
 from wine_run import WINE64, WineSession, file_sizes, load_average
 
-EDITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "edition")
 START_MENU = os.path.join("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 
 
@@ -36,7 +35,7 @@ class Bench:
         self.session = WineSession(args.prefix)
         # What each program writes beside its files: its log and its Start-menu group.
         self.logs = {"installer": "install.log", **{peer: PEER_NAME + ".log" for peer in PEERS}}
-        self.groups = {"installer": Edition(EDITION).values["DisplayName"], **{peer: PEER_NAME for peer in PEERS}}
+        self.groups = {"installer": Edition(args.edition).values["DisplayName"], **{peer: PEER_NAME for peer in PEERS}}
 
     @staticmethod
     def windows_path(unix_path):
@@ -100,6 +99,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--prefix", required=True, help="the bench's own Wine prefix")
     ap.add_argument("--installer", required=True)
+    ap.add_argument("--edition", required=True, help="the folder of the installer's edition data")
     ap.add_argument("--floor", required=True)
     ap.add_argument("--peer", required=True)
     ap.add_argument("--peer-crc", required=True, help="the peer built with CRCCheck on")

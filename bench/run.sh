@@ -29,5 +29,5 @@ echo "Installer build type: ${build_type:-(none)}"
 [ "$build_type" = Release ] || echo "warning: $x64 is not a Release build; the floor writer is (reconfigure it with -DCMAKE_BUILD_TYPE=Release)"
 exec python3 "$root/bench/install_bench.py" --prefix "$prefix" --runs "$runs" \
      ${diagnostic:+--diagnostic "$diagnostic"} \
-     --installer "$installer" --floor "$out/floor_writer.exe" \
+     --installer "$installer" --edition "$root/editions/$edition" --floor "$out/floor_writer.exe" \
      --peer "$out/nsis_peer.exe" --peer-crc "$out/nsis_peer_crc.exe" --control "$out/floor_writer_512.exe"
