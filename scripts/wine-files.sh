@@ -26,13 +26,12 @@ stored_kinds() {
 check() {
     [ -e "$stamp" ] || return 0
     written=$(find "$store" -type f ! -name .time-stamp -newer "$stamp")
-    if [ -n "$written" ]; then
-        echo "wine-files.sh: a program wrote into Wine's own files (shared by every prefix):" >&2
-        for hash in $written; do
-            find "$(dirname "$prefix")" -path "$store" -prune -o -samefile "$hash" -print 2>/dev/null | head -n 1 >&2
-        done
-        return 1
-    fi
+    [ -z "$written" ] && return 0
+    echo "wine-files.sh: a program wrote into Wine's own files (shared by every prefix):" >&2
+    echo "$written" | while IFS= read -r stored; do
+        find "$(dirname "$prefix")" -path "$store" -prune -o -samefile "$stored" -print 2>/dev/null | head -n 1 >&2
+    done
+    return 1
 }
 
 case $action in
@@ -49,10 +48,8 @@ share)
     done
     ;;
 copy)
-    template=$2
+    template=$2  # the store beside it, as set above
     prefix=$3
-    store=${ZK_WINE_FILE_STORE:-$(dirname "$template")/wine-files}
-    stamp="$store/.time-stamp"
     check
     rm -rf "$prefix"
     cp -a --link "$template" "$prefix"
