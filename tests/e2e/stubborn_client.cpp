@@ -1,20 +1,20 @@
 // A client that will not close: it carries the client's main-window marker
 // but ignores the close request, under a file name other than the client's.
-// It signals the event kAskedEvent (when a test made it) each time it is
+// It signals kStubbornClientAskedEvent (when a test made it) each time it is
 // asked, and ends by itself after a minute, should nobody end it.
 #include <windows.h>
 #include "product/product_names.h"
+#include "stubborn_client.h"
 
 namespace {
 
 constexpr UINT_PTR kLifetimeTimer = 1;
 constexpr UINT kLifetimeMs = 60000;
-constexpr wchar_t kAskedEvent[] = L"zk-stubborn-client-asked-to-close";
 
 LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CLOSE) {
-        if (HANDLE asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, kAskedEvent)) {
+        if (HANDLE asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, kStubbornClientAskedEvent)) {
             SetEvent(asked);
             CloseHandle(asked);
         }

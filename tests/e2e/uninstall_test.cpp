@@ -26,6 +26,7 @@
 #include "system/running_client.h"
 #include "uninstall/uninstall_run.h"
 #include "product/product_names.h"
+#include "stubborn_client.h"
 
 namespace {
 
@@ -199,10 +200,9 @@ HANDLE StartProgram(const std::wstring& program)
 }
 
 // A marked window that ignores the close request, of the program given.
-// Signalled by the stubborn client each time it is asked to close (stubborn_client.cpp).
 HANDLE AskedToCloseEvent()
 {
-    return CreateEventW(nullptr, TRUE, FALSE, L"zk-stubborn-client-asked-to-close");
+    return CreateEventW(nullptr, TRUE, FALSE, kStubbornClientAskedEvent);
 }
 
 HANDLE StartStubbornClient(const std::wstring& program)
