@@ -50,6 +50,12 @@ reg="$prefix/zk-setup.reg"
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"="cmd.exe /c exit %%ld %%ld"\r\n\r\n'
     if [ "$mode" != "--display" ]; then
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\r\n"Graphics"="null"\r\n\r\n'
+    else
+        # The display has no window manager. For a window left to one, Wine
+        # waits up to 2 s after each hide for the manager to withdraw it, and
+        # on Xvfb that wait always runs out: every closed dialog and hidden
+        # page cost 2 s. Windows no manager holds are hidden at once.
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
     fi
 } | iconv -f UTF-8 -t UTF-16 > "$reg"
 run regedit /s "$(echo "Z:$reg" | tr / '\\')"

@@ -97,7 +97,7 @@ bool MakeHostSymbolicLink(const std::wstring& link, const std::wstring& target, 
     std::wstring hostTarget = HostPath(target), hostLink = HostPath(link);
     if (hostTarget.empty() || hostLink.empty())
         return false;
-    return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink,
+    return RunHostTool(L"ln", L"-sT " + hostTarget + L" " + hostLink,
                        [&] { return toFolder ? IsLink(link) : Exists(link); });
 }
 
@@ -149,17 +149,20 @@ std::wstring MakeDriveAlias(const std::wstring& target)
 {
     const DWORD used = GetLogicalDrives();
     for (wchar_t letter = L'Y'; letter >= L'M'; --letter) {
-        if (used & (1u << (letter - L'A')))
-            continue;
         const std::wstring drive = std::wstring(1, letter) + L":";
         const std::wstring root = drive + L"\\";
         auto reachable = [&] { return GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES; };
+        // Wine's list of drives can lag behind a letter another program
+        // (a test fixture) mapped a moment ago: a letter that answers is taken.
+        if ((used & (1u << (letter - L'A'))) || reachable())
+            continue;
         if (!RunningUnderWine())
             return DefineDosDeviceW(0, drive.c_str(), target.c_str()) && reachable() ? drive : std::wstring();
         const std::wstring hostTarget = HostPath(target), hostLink = HostDriveLink(drive);
         if (hostTarget.empty() || hostLink.empty())
             return {};
-        return RunHostTool(L"ln", L"-s " + hostTarget + L" " + hostLink, reachable) ? drive : std::wstring();
+        // -T: a name taken since is refused, never followed into another drive.
+        return RunHostTool(L"ln", L"-sT " + hostTarget + L" " + hostLink, reachable) ? drive : std::wstring();
     }
     return {};
 }
