@@ -13,9 +13,9 @@ TARGET_REST_RATIO = 1.0
 TARGET_PRIVATE_MIB = 16
 TARGET_CHECK_RATIO = 0.05
 
-KINDS = ("installer", "floor", "nsis", "nsis_crc")
-TITLES = {"installer": "installer", "floor": "floor writer", "nsis": "NSIS stored peer",
-          "nsis_crc": "NSIS, CRCCheck on"}
+KINDS = ("installer", "floor", "floor_checked", "nsis", "nsis_crc")
+TITLES = {"installer": "installer", "floor": "floor writer", "floor_checked": "floor, checked first",
+          "nsis": "NSIS stored peer", "nsis_crc": "NSIS, CRCCheck on"}
 PEERS = ("nsis", "nsis_crc")
 # The peers write their own uninstaller where the payload has the installer's.
 PEER_OWN_FILES = {"Uninstall.exe"}
@@ -96,6 +96,11 @@ def print_times(runs):
     for kind in KINDS:
         print(seconds_row(f"{TITLES[kind]}: whole run", [r.wall for r in runs[kind]]))
     print(seconds_row("floor writer: the writes (traced)", [r.span("payload", "done") for r in runs["floor"]]))
+    checked = runs["floor_checked"]
+    print(seconds_row("floor, checked first: the check", [r.span("resource-check", "payload") for r in checked],
+                      "XXH3 of each payload resource; brings the mapped pages in"))
+    print(seconds_row("floor, checked first: the writes", [r.span("payload", "done") for r in checked],
+                      "from pages the check brought in"))
 
 
 def print_steps(title, runs, notes):
@@ -167,14 +172,16 @@ def print_ratio_header():
     print(f"  {'':44} {'medians':>9} {'minimums':>9} {'round min':>9} {'round max':>9}")
 
 
-def print_ratio(label, numerators, denominators, target, judged):
+def print_ratio(label, numerators, denominators, target, judged, minus_one=False):
+    """With minus_one, each ratio less one: what the numerator adds to the denominator."""
     pairs = [(a, b) for a, b in zip(numerators, denominators) if a is not None and b]
     if not pairs:
         print(f"  {label:44} (not traced)")
         return
-    ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs)
-    best = min(a for a, _ in pairs) / min(b for _, b in pairs)
-    per_round = [a / b for a, b in pairs]
+    less = 1 if minus_one else 0
+    ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs) - less
+    best = min(a for a, _ in pairs) / min(b for _, b in pairs) - less
+    per_round = [a / b - less for a, b in pairs]
     judgement = "(information)" if target is None else f"target <= {target:g}: {verdict(ratio <= target, judged)}"
     print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  {judgement}")
 
@@ -185,8 +192,18 @@ def print_targets(runs, splits, judged):
     print_ratio_header()
     print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
                 [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
+    floor_writes = [r.span("payload", "done") for r in runs["floor"]]
     print_ratio("resource check / floor writes", [r.span("resource-check", "start-report") for r in runs["installer"]],
-                [r.span("payload", "done") for r in runs["floor"]], TARGET_CHECK_RATIO, judged)
+                floor_writes, TARGET_CHECK_RATIO, judged)
+    # The same check done the least way, on the floor: what it adds to the
+    # floor's writes, which without it bring the mapped pages in themselves.
+    checked = runs["floor_checked"]
+    print_ratio("  floor's check / floor writes", [r.span("resource-check", "payload") for r in checked],
+                floor_writes, None, judged)
+    print_ratio("  floor's check + writes, less floor writes", [r.span("resource-check", "done") for r in checked],
+                floor_writes, None, judged, minus_one=True)
+    print_ratio("  resource check / floor's check", [r.span("resource-check", "start-report") for r in runs["installer"]],
+                [r.span("resource-check", "payload") for r in checked], None, judged)
     print_ratio("rest of the installer run / NSIS peer run", [s and s["rest"] for s in splits],
                 [r.wall for r in runs["nsis"]], TARGET_REST_RATIO, judged)
     print_ratio("  the same / peer with CRCCheck on", [s and s["rest"] for s in splits],

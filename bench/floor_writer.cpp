@@ -3,15 +3,22 @@
 // WriteFile per file, and does nothing else. It carries the installer's
 // resources and is linked with the same file alignment, so no installer can
 // write the payload faster on the same machine.
-//   floor_writer.exe <target directory>
-// The write is bracketed by two lines on the debugger output ("payload" and
-// "done"), in the installer's own trace format, so the bench reads both alike.
-// Exit code 0 when every file was written, 1 otherwise.
+//   floor_writer.exe [--check] <target directory>
+// With --check it first does the least a check of the payload can do: one
+// XXH3 digest of each payload resource, as mapped, before the writes. That
+// first read also brings the mapped pages in, which the writes of a run
+// without it pay for instead.
+// Each part is bracketed by lines on the debugger output ("resource-check",
+// "payload", "done"), in the installer's own trace format, so the bench reads
+// them alike. Exit code 0 when every file was written, 1 otherwise.
 #include <windows.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include "base/step_trace.h"
 #include "manifest/install_manifest.h"
@@ -42,31 +49,49 @@ std::vector<std::wstring> PayloadDirectories(const std::wstring& root)
     return directories;
 }
 
+const void* PayloadBytes(int index, DWORD& size)
+{
+    HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(kPayloadFirstId + index), kPayloadResourceType);
+    size = resource ? SizeofResource(nullptr, resource) : 0;
+    return resource ? LockResource(LoadResource(nullptr, resource)) : nullptr;
+}
+
 // An absent resource leaves an empty file, as the installer does.
 bool WritePayloadFile(int index, const std::wstring& path)
 {
-    HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(kPayloadFirstId + index), kPayloadResourceType);
+    DWORD size = 0;
+    const void* bytes = PayloadBytes(index, size);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = true;
-    if (resource) {
-        DWORD size = SizeofResource(nullptr, resource);
-        const void* bytes = LockResource(LoadResource(nullptr, resource));
-        DWORD done = 0;
-        written = bytes && WriteFile(file, bytes, size, &done, nullptr) && done == size;
-    }
+    DWORD done = 0;
+    bool written = !bytes || (WriteFile(file, bytes, size, &done, nullptr) && done == size);
     CloseHandle(file);
     return written;
+}
+
+// Where the digests go, so that no compiler drops their work.
+volatile uint64_t g_digests;
+
+uint64_t DigestOfEveryPayloadFile()
+{
+    uint64_t all = 0;
+    for (int i = 0; i < g_manifest.PayloadCount; ++i) {
+        DWORD size = 0;
+        if (const void* bytes = PayloadBytes(i, size))
+            all ^= XXH3_64bits(bytes, size);
+    }
+    return all;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    if (__argc != 2)
+    const bool check = __argc == 3 && std::wstring(__wargv[1]) == L"--check";
+    if (__argc != 2 && !check)
         return 1;
-    const std::wstring root = __wargv[1];
+    const std::wstring root = __wargv[__argc - 1];
 
     // Paths are made before the clock starts: the floor counts only the writing.
     std::vector<std::wstring> directories = PayloadDirectories(root);
@@ -78,6 +103,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         files.push_back(root + L"\\" + name);
     }
 
+    if (check) {
+        TraceStep(L"resource-check");
+        g_digests = DigestOfEveryPayloadFile();
+    }
     TraceStep(L"payload");
     for (const std::wstring& directory : directories)
         CreateDirectoryW(directory.c_str(), nullptr);  // one that exists already is fine; a missing one fails the write

@@ -1,9 +1,11 @@
 """Times a silent install of this edition under Wine against two yardsticks.
 
-Four programs run in turn, several rounds after a warm-up round, each into a
+Five kinds of run take turns, several rounds after a warm-up round, each into a
 fresh directory:
   installer  the real installer, silent: /s x C:\\bench\\installer-N 0 0
   floor      floor_writer.exe: the same 146 files from the same resources, one write each
+  floor_checked  the same floor writer with --check: one XXH3 digest of each payload
+             resource before the writes, the least a check can do
   nsis       the NSIS stored-mode peer, doing the installer's visible work
              (gen_nsis_peer.py): files, uninstall data, log lines, links, registry values
   nsis_crc   the same peer with NSIS's integrity check of its own file
@@ -43,10 +45,10 @@ class Bench:
 
     def command(self, kind, target):
         a = self.args
-        program = {"installer": a.installer, "floor": a.floor, "nsis": a.peer, "nsis_crc": a.peer_crc,
-                   "control": a.control}[kind]
+        program = {"installer": a.installer, "floor": a.floor, "floor_checked": a.floor, "nsis": a.peer,
+                   "nsis_crc": a.peer_crc, "control": a.control}[kind]
         arguments = {"installer": ["/s", "x", target, "0", "0"], "nsis": ["/S", "/D=" + target],
-                     "nsis_crc": ["/S", "/D=" + target]}.get(kind, [target])
+                     "nsis_crc": ["/S", "/D=" + target], "floor_checked": ["--check", target]}.get(kind, [target])
         return [self.windows_path(program)] + arguments
 
     def run(self, kind, label):
