@@ -97,7 +97,12 @@ void MachineRoundTrip::SetUp()
     CreateMachineKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
     CreateMachineKey(kRunKey);
     DestroyWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    Sleep(1000);
+    // The desktop writes them while the first window is made; the display
+    // device's entry comes with them.
+    constexpr wchar_t kVideoDevices[] = L"HARDWARE\\DEVICEMAP\\VIDEO";
+    for (int waited = 0; MachineValues(kVideoDevices).empty() && waited < 5000; waited += 20)
+        Sleep(20);
+    ASSERT_FALSE(MachineValues(kVideoDevices).empty()) << "the desktop wrote no display settings";
     temp_ = LongTempFolder();
 }
 
