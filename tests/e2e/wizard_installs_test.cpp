@@ -131,24 +131,34 @@ TEST_F(WizardInstalls, TheFinishNoticeDoesNotStartAClientThisRunCouldNotWrite)
     CloseHandle(holder);
 }
 
-// A window that sees the finish notice's fades: (time, alpha) each time the alpha changes.
+// A window that sees the finish notice's fades: each time the alpha changes,
+// the new alpha, when it was first seen (ms) and when the old one was last
+// seen (sinceMs). The change fell between the two, however late a busy
+// machine let the watcher look.
 struct FadeSample {
+    double sinceMs;
     double ms;
     BYTE alpha;
 };
 
 std::vector<FadeSample> WatchFades(HWND notice)
 {
-    LARGE_INTEGER frequency, start, now;
+    LARGE_INTEGER frequency, start;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
+    auto now = [&] {
+        LARGE_INTEGER at;
+        QueryPerformanceCounter(&at);
+        return 1000.0 * static_cast<double>(at.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    };
     std::vector<FadeSample> samples;
+    double previousLook = 0.0;  // the first alpha may have been set before the watch began
     while (IsWindow(notice) && IsWindowVisible(notice)) {
+        const double look = now();
         BYTE alpha = LayeredAlpha(notice);
-        QueryPerformanceCounter(&now);
-        double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
         if (samples.empty() || samples.back().alpha != alpha)
-            samples.push_back({ms, alpha});
+            samples.push_back({previousLook, now(), alpha});
+        previousLook = look;
         Pump(2);
     }
     return samples;
@@ -207,7 +217,10 @@ TEST_F(WizardInstalls, QuickInstallAfterBackTakesTheRestoredPathAndListenersGetW
     EXPECT_LT(part.back(), 100);
 
     // The finish notice: up by 9 every 20 ms to 153, held half a second, down
-    // by 9 every 66 ms. Timers come late, never early: the times are lower bounds.
+    // by 9 every 66 ms. Timers come late, never early: each span below is the
+    // longest the watcher's looks allow (from when the first value was last
+    // not seen to when the second was first seen), which a correct wizard
+    // always reaches; the ratio of the ramps takes the shortest down.
     ASSERT_GE(fades.size(), 30u);
     auto top = std::find_if(fades.begin(), fades.end(), [](const FadeSample& f) { return f.alpha == 153; });
     ASSERT_NE(top, fades.end());
@@ -222,10 +235,11 @@ TEST_F(WizardInstalls, QuickInstallAfterBackTakesTheRestoredPathAndListenersGetW
     const double downSteps = (firstDown.alpha - last.alpha) / 9.0;
     ASSERT_GT(upSteps, 10);
     ASSERT_GT(downSteps, 10);
-    EXPECT_GE((top->ms - firstUp.ms) / upSteps, 18.0) << "about 20 ms a step on the way up";
-    EXPECT_GE(firstDown.ms - top->ms, 500.0) << "held at its fullest";
-    EXPECT_GE((last.ms - firstDown.ms) / downSteps, 60.0) << "about 66 ms a step on the way down";
-    EXPECT_LT((top->ms - firstUp.ms) / upSteps, 0.75 * (last.ms - firstDown.ms) / downSteps) << "up is the quicker ramp";
+    const double upStep = (top->ms - firstUp.sinceMs) / upSteps;
+    EXPECT_GE(upStep, 18.0) << "about 20 ms a step on the way up";
+    EXPECT_GE(firstDown.ms - top->sinceMs, 500.0) << "held at its fullest";
+    EXPECT_GE((last.ms - firstDown.sinceMs) / downSteps, 60.0) << "about 66 ms a step on the way down";
+    EXPECT_LT(upStep, 0.75 * (last.sinceMs - firstDown.ms) / downSteps) << "up is the quicker ramp";
 }
 
 // X: is the run's own empty drive of exactly 22 MiB: 22.0 MB free passes the
