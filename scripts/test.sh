@@ -8,8 +8,8 @@ cd "$root/build/x64"
 # A failed test program runs once more: e2e_uninstall's damaged-data row
 # (a 193-byte uninstall.dat) timed out once in three full runs, a hang not
 # yet found; the first failure stays in the output.
-# Four at a time on two cores: the tests spend most of their time waiting (the
-# installer's fixed sleeps, programs starting under Wine, the uninstaller's
-# waits for the client), so 57 tests took 373 s where two at a time took 502 s.
-# Tests that share a machine or the screen still take turns (RESOURCE_LOCK).
-ctest --output-on-failure -j 4 --repeat until-pass:2
+# Two at a time, one a core. Four at a time finished sooner (355 s against
+# 502 s for 57 tests), but then one program of the shared test prefix now and
+# then stayed some 180 s after its last test, and Wine failed to start a
+# program now and then ("error 1359"), in the tests and in the uninstaller.
+ctest --output-on-failure -j 2 --repeat until-pass:2

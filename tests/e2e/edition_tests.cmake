@@ -35,11 +35,11 @@ zk_test_executable(e2e_wizard_round_trip${ZK_TEST_SUFFIX} wizard_round_trip_test
     installed_system.cpp machine_snapshot.cpp)
 add_dependencies(e2e_wizard_round_trip${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER})
 add_test(NAME e2e_wizard_round_trip${ZK_TEST_SUFFIX}
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display ${ZK_XVFB_STATE}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display ${ZK_FRESH_XVFB_STATE}
             ${CMAKE_BINARY_DIR}/wine/sealed-display-template ${CMAKE_BINARY_DIR}/wine/wizard-round-trip${ZK_TEST_SUFFIX}
             $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_wizard_round_trip${ZK_TEST_SUFFIX}>)
 set_tests_properties(e2e_wizard_round_trip${ZK_TEST_SUFFIX} PROPERTIES
-    FIXTURES_REQUIRED xvfb
-    RESOURCE_LOCK screen
+    FIXTURES_REQUIRED xvfb_fresh
+    RESOURCE_LOCK fresh_screen
     TIMEOUT 900)
 

@@ -69,7 +69,10 @@ make)
     ;;
 fresh)
     template=$(realpath -m "$3")
-    sh "$here/sealed_prefix.sh" make "$template" ${4:-}
+    # Tests started together share the template: one makes it, the others
+    # wait for it rather than make it again over its maker's work.
+    mkdir -p "$(dirname "$template")"
+    flock "$template.lock" sh "$here/sealed_prefix.sh" make "$template" ${4:-}
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     sh "$scripts/wine-files.sh" copy "$template" "$prefix"
     ;;

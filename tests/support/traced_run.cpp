@@ -54,13 +54,21 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
-                        &started)) {
+    // Under Wine, on a busy machine, starting a program to debug now and then
+    // fails with ERROR_INTERNAL_ERROR before anything of it runs; that start
+    // alone is tried again. Any other failure, and the last, stand.
+    constexpr int kStartTries = 3;
+    for (int tries = 1;; ++tries) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
+                           &started))
+            break;
         run.startError = GetLastError();
-        // Seen once under Wine, as an exit code of -1 with nothing else to go on.
         fwprintf(stderr, L"RunTraced: could not start %ls: error %lu\n", commandLine.c_str(), run.startError);
-        return run;
+        if (run.startError != ERROR_INTERNAL_ERROR || tries == kStartTries)
+            return run;
+        Sleep(100);
     }
+    run.startError = 0;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
 

@@ -5,7 +5,8 @@
 # start finds a free display number, starts Xvfb on it (24-bit colour), notes
 # the display and the server's process id in STATE_DIR and makes the Wine
 # prefix PREFIX whose windows go to that display. stop waits for that prefix's
-# Wine server to end and stops the Xvfb it started, by its process id.
+# Wine server to end and stops the Xvfb it started, by its process id. A
+# PREFIX of - is a display alone, for tests that bring prefixes of their own.
 set -eu
 action=$1
 state=$2
@@ -45,8 +46,10 @@ start() {
             if kill -0 $pid 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
                 echo "$pid" >"$state/xvfb.pid"
                 echo ":$n" >"$state/display"
-                DISPLAY=":$n" sh "$scripts/make-wine-prefix.sh" "$prefix" --display
-                DISPLAY=":$n" use_bitmap_strikes
+                if [ "$prefix" != - ]; then
+                    DISPLAY=":$n" sh "$scripts/make-wine-prefix.sh" "$prefix" --display
+                    DISPLAY=":$n" use_bitmap_strikes
+                fi
                 return 0
             fi
             # Another program took this display at the same moment: try the next one.
@@ -59,7 +62,7 @@ start() {
 }
 
 stop() {
-    if [ -f "$state/display" ]; then
+    if [ -f "$state/display" ] && [ "$prefix" != - ]; then
         # Programs of the display prefix end with the display; let its server end first.
         WINEPREFIX="$prefix" timeout 60 /usr/lib/wine/wineserver -w || true
     fi
