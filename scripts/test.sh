@@ -10,6 +10,6 @@ cd "$root/build/x64"
 # yet found; the first failure stays in the output.
 # Two at a time, one a core. Four at a time finished sooner (355 s against
 # 502 s for 57 tests), but then one program of the shared test prefix now and
-# then stayed some 180 s after its last test, and Wine failed to start a
-# program now and then ("error 1359"), in the tests and in the uninstaller.
+# then stayed some 180 s after its last test, Wine failed a test's start of
+# a program ("error 1359"), and an uninstall ended without its copy's report.
 ctest --output-on-failure -j 2 --repeat until-pass:2
