@@ -129,7 +129,7 @@ def print_memory(runs, control):
         anon = stats([r.peak_anon / MIB for r in runs[kind]])
         rss = stats([r.peak_rss / MIB for r in runs[kind]])
         samples = statistics.median(r.samples for r in runs[kind])
-        print(f"  {TITLES[kind]:18} private max {anon[2]:6.1f} (median {anon[0]:6.1f}), "
+        print(f"  {TITLES[kind]:20} private max {anon[2]:6.1f} (median {anon[0]:6.1f}), "
               f"resident max {rss[2]:6.1f}; {samples:.0f} samples a run")
     print(f"  control: the floor writer linked with 512-byte file alignment, private {control.peak_anon / MIB:.1f} "
           "(the loader reads the payload into private memory; the measure sees it)")
@@ -154,7 +154,7 @@ def print_left(runs):
         codes = sorted({r.exit_code for r in runs[kind]})
         work = "".join(f"; {lines} log lines, {links} links"
                        for lines, links in sorted({r.work for r in runs[kind]} - {None}))
-        print(f"  {TITLES[kind]:18} {', '.join(extra) if extra else 'nothing'}; exit {codes}{work}")
+        print(f"  {TITLES[kind]:20} {', '.join(extra) if extra else 'nothing'}; exit {codes}{work}")
         if missing:
             complete = False
             print(f"    warning: {len(missing)} payload files missing or of another size (first: {missing[0]}); "

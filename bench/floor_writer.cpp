@@ -65,7 +65,7 @@ bool WritePayloadFile(int index, const std::wstring& path)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD done = 0;
-    bool written = !bytes || (WriteFile(file, bytes, size, &done, nullptr) && done == size);
+    bool written = size == 0 || (bytes && WriteFile(file, bytes, size, &done, nullptr) && done == size);
     CloseHandle(file);
     return written;
 }

@@ -116,7 +116,7 @@ def main():
     print(f"Install benchmark under {wine}, {os.cpu_count()} CPUs, load average {load_before}")
     for kind, path in (("installer", args.installer), ("floor", args.floor), ("nsis", args.peer),
                        ("nsis_crc", args.peer_crc)):
-        print(f"  {TITLES[kind]:18} {path} ({os.path.getsize(path):,} bytes)")
+        print(f"  {TITLES[kind]:20} {path} ({os.path.getsize(path):,} bytes)")
     runs, control = Bench(args).measure()
     print_report(runs, control, args.diagnostic)
     print(f"\nLoad average before {load_before}, after {load_average()} "

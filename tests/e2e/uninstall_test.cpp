@@ -199,12 +199,13 @@ HANDLE StartProgram(const std::wstring& program)
     return started.hProcess;
 }
 
-// A marked window that ignores the close request, of the program given.
+// The event a stubborn client signals each time it is asked to close.
 HANDLE AskedToCloseEvent()
 {
     return CreateEventW(nullptr, TRUE, FALSE, kStubbornClientAskedEvent);
 }
 
+// A marked window that ignores the close request, of the program given.
 HANDLE StartStubbornClient(const std::wstring& program)
 {
     HANDLE client = StartProgram(program);
