@@ -10,4 +10,14 @@ export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LC_ALL="${ZK_WINE_LC_ALL:-zh_CN.UTF-8}"
-exec /usr/lib/wine/wine64 "$@"
+# Wine's own processes (its server, services, device hosts) outlive the
+# program and keep the standard error it had when they started. Were that
+# CTest's pipe, the test would not end before the last program in the prefix
+# did, minutes later when tests share a prefix. So the program's standard
+# error goes to a file, copied out when the program ends.
+errors=$(mktemp)
+/usr/lib/wine/wine64 "$@" 2>"$errors"
+status=$?
+cat "$errors" >&2
+rm -f "$errors"
+exit $status
