@@ -8,8 +8,8 @@ cd "$root/build/x64"
 # A failed test program runs once more: e2e_uninstall's damaged-data row
 # (a 193-byte uninstall.dat) timed out once in three full runs, a hang not
 # yet found; the first failure stays in the output.
-# Two at a time, one a core. Four at a time finished sooner (355 s against
-# 502 s for 57 tests), but then one program of the shared test prefix now and
-# then stayed some 180 s after its last test, Wine failed a test's start of
-# a program ("error 1359"), and an uninstall ended without its copy's report.
-ctest --output-on-failure -j 2 --repeat until-pass:2
+# Four at a time: two cores, but the tests spend most of their time waiting on
+# Wine. (Four used to stall: a test of a shared prefix ended only with the
+# prefix's last program, whose Wine processes held its output; wine-run.sh
+# no longer hands them that.)
+ctest --output-on-failure -j 4 --repeat until-pass:2

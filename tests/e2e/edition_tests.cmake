@@ -10,22 +10,22 @@ target_link_libraries(e2e_uninstall${ZK_TEST_SUFFIX} PRIVATE zk_system)
 add_dependencies(e2e_uninstall${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER} ${ZK_TEST_UNINSTALLER} stubborn_client)
 add_test(NAME e2e_uninstall${ZK_TEST_SUFFIX}
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh
-            ${CMAKE_BINARY_DIR}/wine/sealed-template ${CMAKE_BINARY_DIR}/wine/uninstall${ZK_TEST_SUFFIX}
+            ${ZK_SEALED_TEMPLATE} ${CMAKE_BINARY_DIR}/wine/uninstall${ZK_TEST_SUFFIX}
             $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
             $<TARGET_FILE:stubborn_client>)
 set_tests_properties(e2e_uninstall${ZK_TEST_SUFFIX} PROPERTIES
     ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_PROGRAM_GROUP=${ZK_TEST_PROGRAM_GROUP}"
-    RESOURCE_LOCK sealed-template  # each run makes it first
+    FIXTURES_REQUIRED sealed_template
     TIMEOUT 1500)
 # A held file and its folders, marked for the restart, are gone after it.
 add_test(NAME e2e_uninstall_restart${ZK_TEST_SUFFIX}
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_across_restart.sh
-            ${CMAKE_BINARY_DIR}/wine/sealed-template ${CMAKE_BINARY_DIR}/wine/uninstall-restart${ZK_TEST_SUFFIX}
+            ${ZK_SEALED_TEMPLATE} ${CMAKE_BINARY_DIR}/wine/uninstall-restart${ZK_TEST_SUFFIX}
             $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
             $<TARGET_FILE:stubborn_client>)
 set_tests_properties(e2e_uninstall_restart${ZK_TEST_SUFFIX} PROPERTIES
     ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_BEFORE_RESTART=Uninstall.HeldFileInAnotherLetterCase*;ZK_AFTER_RESTART_TESTS=UninstallAfterRestart.*"
-    RESOURCE_LOCK sealed-template
+    FIXTURES_REQUIRED sealed_template
     TIMEOUT 600)
 
 # The round trip of a wizard install: the real wizard driven on the test

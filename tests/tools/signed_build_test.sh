@@ -4,13 +4,14 @@
 # does not, and the password (full of shell metacharacters) shows up in no
 # build output and no file of the build tree. Then the hostile rows: a wrong
 # password, no password, a certificate file that is not there.
-#   signed_build_test.sh SOURCE_DIR BUILD_TREE
+#   signed_build_test.sh SOURCE_DIR BUILD_TREE SEALED_TEMPLATE
 # The signed build is the first edition's x86_64 installer alone, in a build tree of its own,
-# which also holds the certificates and the prefix. The compiler cache is
+# which also holds the certificates and the prefix, a copy of the sealed template. The compiler cache is
 # used when there is one: a tree as deep as the others shares its entries.
 set -eu
 source_dir=$(cd "$1" && pwd)
 work=$2
+template=$3
 rm -rf "$work"
 certs="$work/certificate folder"
 mkdir -p "$certs"
@@ -72,7 +73,7 @@ done
 
 # The Uninstall.exe the installer writes, installed in a sealed prefix.
 sealed="$source_dir/tests/support/sealed_prefix.sh"
-sh "$sealed" make "$work/prefix" >"$work/prefix.log" 2>&1
+sh "$sealed" fresh "$work/prefix" "$template" >"$work/prefix.log" 2>&1
 if sh "$sealed" install "$work/prefix" "$installer" 'C:\signed install' >>"$work/prefix.log" 2>&1; then
     installed="$work/prefix/drive_c/signed install/Uninstall.exe"
     verifies "$installed" && pass "the installed Uninstall.exe verifies" \
