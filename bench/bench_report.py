@@ -131,8 +131,15 @@ def print_memory(runs, control):
         samples = statistics.median(r.samples for r in runs[kind])
         print(f"  {TITLES[kind]:20} private max {anon[2]:6.1f} (median {anon[0]:6.1f}), "
               f"resident max {rss[2]:6.1f}; {samples:.0f} samples a run")
-    print(f"  control: the floor writer linked with 512-byte file alignment, private {control.peak_anon / MIB:.1f} "
-          "(the loader reads the payload into private memory; the measure sees it)")
+    seen = control_seen(control)
+    print(f"  control: the floor writer with a private copy of the payload, private {control.peak_anon / MIB:.1f} "
+          + ("(the measure sees it)" if seen else "(the measure does NOT see it: memory is not judged)"))
+
+
+def control_seen(control):
+    """Whether the memory measure saw the control's private copy of the
+    payload: a measure that reads the wrong process sees almost nothing."""
+    return control.peak_anon / MIB >= TARGET_PRIVATE_MIB
 
 
 def print_left(runs):
@@ -186,7 +193,7 @@ def print_ratio(label, numerators, denominators, target, judged, minus_one=False
     print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  {judgement}")
 
 
-def print_targets(runs, splits, judged):
+def print_targets(runs, splits, judged, memory_judged):
     print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
     print("per-round ratios (installer and yardstick of one round ran one after the other)")
     print_ratio_header()
@@ -210,7 +217,7 @@ def print_targets(runs, splits, judged):
                 [r.wall for r in runs["nsis_crc"]], None, judged)
     peak = max(r.peak_anon for r in runs["installer"]) / MIB
     print(f"  {'installer peak private memory':44} {peak:9.1f} MiB  target < {TARGET_PRIVATE_MIB} MiB: "
-          f"{verdict(peak < TARGET_PRIVATE_MIB, judged)}")
+          f"{verdict(peak < TARGET_PRIVATE_MIB, judged and memory_judged)}")
 
 
 def print_report(runs, control, diagnostic=None):
@@ -222,4 +229,4 @@ def print_report(runs, control, diagnostic=None):
     judged = print_left(runs)
     if diagnostic:
         print(f"\n  warning: a diagnostic run ({diagnostic}); the targets are not judged")
-    print_targets(runs, splits, judged and not diagnostic)
+    print_targets(runs, splits, judged and not diagnostic, control_seen(control))

@@ -3,11 +3,14 @@
 // WriteFile per file, and does nothing else. It carries the installer's
 // resources and is linked with the same file alignment, so no installer can
 // write the payload faster on the same machine.
-//   floor_writer.exe [--check] <target directory>
+//   floor_writer.exe [--check | --copy] <target directory>
 // With --check it first does the least a check of the payload can do: one
 // XXH3 digest of each payload resource, as mapped, before the writes. That
 // first read also brings the mapped pages in, which the writes of a run
 // without it pay for instead.
+// With --copy it writes from a private copy of the payload, as a program
+// that reads or unpacks its payload into memory would: the control of the
+// bench's memory measure, which must see that copy.
 // Each part is bracketed by lines on the debugger output ("resource-check",
 // "payload", "done"), in the installer's own trace format, so the bench reads
 // them alike. Exit code 0 when every file was written, 1 otherwise.
@@ -56,11 +59,32 @@ const void* PayloadBytes(int index, DWORD& size)
     return resource ? LockResource(LoadResource(nullptr, resource)) : nullptr;
 }
 
-// An absent resource leaves an empty file, as the installer does.
-bool WritePayloadFile(int index, const std::wstring& path)
+struct PayloadFile {
+    const void* bytes;
+    DWORD size;
+};
+
+// Every payload file's bytes as mapped, or copied into memory of the process's own.
+std::vector<PayloadFile> PayloadFiles(bool copied, std::vector<std::vector<char>>& copies)
 {
-    DWORD size = 0;
-    const void* bytes = PayloadBytes(index, size);
+    std::vector<PayloadFile> files;
+    for (int i = 0; i < g_manifest.PayloadCount; ++i) {
+        PayloadFile file{};
+        file.bytes = PayloadBytes(i, file.size);
+        if (copied && file.bytes) {
+            const char* bytes = static_cast<const char*>(file.bytes);
+            file.bytes = copies.emplace_back(bytes, bytes + file.size).data();
+        }
+        files.push_back(file);
+    }
+    return files;
+}
+
+// An absent resource leaves an empty file, as the installer does.
+bool WritePayloadFile(const PayloadFile& payload, const std::wstring& path)
+{
+    const void* bytes = payload.bytes;
+    const DWORD size = payload.size;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -88,8 +112,9 @@ uint64_t DigestOfEveryPayloadFile()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    const bool check = __argc == 3 && std::wstring(__wargv[1]) == L"--check";
-    if (__argc != 2 && !check)
+    const std::wstring option = __argc == 3 ? __wargv[1] : L"";
+    const bool check = option == L"--check", copy = option == L"--copy";
+    if (__argc != 2 && !check && !copy)
         return 1;
     const std::wstring root = __wargv[__argc - 1];
 
@@ -107,12 +132,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         TraceStep(L"resource-check");
         g_digests = DigestOfEveryPayloadFile();
     }
+    std::vector<std::vector<char>> copies;
+    const std::vector<PayloadFile> payload = PayloadFiles(copy, copies);
     TraceStep(L"payload");
     for (const std::wstring& directory : directories)
         CreateDirectoryW(directory.c_str(), nullptr);  // one that exists already is fine; a missing one fails the write
     bool all = true;
     for (int i = 0; i < g_manifest.PayloadCount; ++i)
-        all = WritePayloadFile(i, files[i]) && all;
+        all = WritePayloadFile(payload[i], files[i]) && all;
     TraceStep(L"done");
     return all ? 0 : 1;
 }

@@ -10,8 +10,7 @@ fresh directory:
              (gen_nsis_peer.py): files, uninstall data, log lines, links, registry values
   nsis_crc   the same peer with NSIS's integrity check of its own file
 and, once at the end, the control of the memory measure: the floor writer
-linked with 512-byte file alignment, whose payload the loader reads into
-private memory.
+with --copy, which writes from a private copy of the payload.
 """
 import argparse
 import os
@@ -46,9 +45,10 @@ class Bench:
     def command(self, kind, target):
         a = self.args
         program = {"installer": a.installer, "floor": a.floor, "floor_checked": a.floor, "nsis": a.peer,
-                   "nsis_crc": a.peer_crc, "control": a.control}[kind]
+                   "nsis_crc": a.peer_crc, "control": a.floor}[kind]
         arguments = {"installer": ["/s", "x", target, "0", "0"], "nsis": ["/S", "/D=" + target],
-                     "nsis_crc": ["/S", "/D=" + target], "floor_checked": ["--check", target]}.get(kind, [target])
+                     "nsis_crc": ["/S", "/D=" + target], "floor_checked": ["--check", target],
+                     "control": ["--copy", target]}.get(kind, [target])
         return [self.windows_path(program)] + arguments
 
     def run(self, kind, label):
@@ -105,7 +105,6 @@ def main():
     ap.add_argument("--floor", required=True)
     ap.add_argument("--peer", required=True)
     ap.add_argument("--peer-crc", required=True, help="the peer built with CRCCheck on")
-    ap.add_argument("--control", required=True, help="the floor writer linked with 512-byte file alignment")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--diagnostic", help="why this run is not the targets' measure; the targets are then not judged")
     args = ap.parse_args()

@@ -11,7 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 . "$root/bench/prepare.sh"
-cmake --build "$out" -j2 --target floor_writer floor_writer_512 nsis_peer nsis_peer_crc
+cmake --build "$out" -j2 --target floor_writer nsis_peer nsis_peer_crc
 prefix="$out/wine"
 diagnostic=
 if [ -n "${ZK_BENCH_WITHOUT_MENU_BUILDER:-}" ]; then
@@ -30,4 +30,4 @@ echo "Installer build type: ${build_type:-(none)}"
 exec python3 "$root/bench/install_bench.py" --prefix "$prefix" --runs "$runs" \
      ${diagnostic:+--diagnostic "$diagnostic"} \
      --installer "$installer" --edition "$root/editions/$edition" --floor "$out/floor_writer.exe" \
-     --peer "$out/nsis_peer.exe" --peer-crc "$out/nsis_peer_crc.exe" --control "$out/floor_writer_512.exe"
+     --peer "$out/nsis_peer.exe" --peer-crc "$out/nsis_peer_crc.exe"

@@ -33,11 +33,11 @@ if [ -f "$prefix/.zk-ready" ]; then
     exit 0
 fi
 
-rm -rf "$prefix"
-mkdir -p "$prefix"
+base=$(dirname "$prefix")/wineboot-base
+mkdir -p "$(dirname "$prefix")"
+flock -o "$base.lock" sh "$here/wineboot-base.sh" "$base"
+sh "$here/wine-files.sh" copy "$base" "$prefix"
 run() { "$here/wine-run.sh" "$prefix" "$@"; }
-
-run wineboot -i >/dev/null 2>&1 || true
 
 # Registry settings go through a .reg file: it carries the Chinese font name
 # whatever the locale of the calling shell.

@@ -54,8 +54,10 @@ copy)
     rm -rf "$prefix"
     cp -a --link "$template" "$prefix"
     # Everything but the stored files gets bytes of its own: the registry,
-    # the profile, win.ini... are written in place.
-    find "$prefix" -type f -links 2 -exec sh -c \
+    # the profile, win.ini... are written in place. Stored files are the ones
+    # of the store's time stamp: a count of links would miss a file another
+    # copy of the same template linked meanwhile.
+    find "$prefix" -type f -newer "$stamp" -exec sh -c \
         'for file; do cp -p "$file" "$file.zk-copy" && mv -f "$file.zk-copy" "$file"; done' sh {} +
     ;;
 check)

@@ -11,10 +11,14 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LC_ALL="${ZK_WINE_LC_ALL:-zh_CN.UTF-8}"
 # Wine's own processes (its server, services, device hosts) outlive the
-# program and keep the standard error it had when they started. Were that
-# CTest's pipe, the test would not end before the last program in the prefix
-# did, minutes later when tests share a prefix. So the program's standard
-# error goes to a file, copied out when the program ends.
+# program and keep the standard error it had when they started. Were that a
+# pipe (CTest's), its reader would wait for the last program in the prefix,
+# minutes later when tests share a prefix. So a pipe gets the program's
+# standard error through a file, copied out when the program ends; anything
+# else gets wine64 itself, as the benches need (they sample its process).
+if [ ! -p /dev/stderr ]; then
+    exec /usr/lib/wine/wine64 "$@"
+fi
 errors=$(mktemp)
 /usr/lib/wine/wine64 "$@" 2>"$errors"
 status=$?

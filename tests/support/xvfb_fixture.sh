@@ -31,6 +31,14 @@ use_bitmap_strikes() {
     touch "$prefix/.zk-sharp"
 }
 
+# Whether the Xvfb of process $1 holds display $2 and listens on it. Two
+# fixtures started at once may start an Xvfb each on the same free display:
+# the one whose lock file does not hold its process id lost, even while it
+# still runs and the winner's socket is there.
+holds_display() {
+    [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$2-lock")" = "$1" ] && [ -e "/tmp/.X11-unix/X$2" ]
+}
+
 start() {
     mkdir -p "$state"
     n=90
@@ -39,11 +47,11 @@ start() {
             Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
             pid=$!
             tries=0
-            while [ $tries -lt 50 ] && kill -0 $pid 2>/dev/null && [ ! -e "/tmp/.X11-unix/X$n" ]; do
+            while [ $tries -lt 50 ] && kill -0 $pid 2>/dev/null && ! holds_display $pid $n; do
                 sleep 0.1
                 tries=$((tries + 1))
             done
-            if kill -0 $pid 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            if kill -0 $pid 2>/dev/null && holds_display $pid $n; then
                 echo "$pid" >"$state/xvfb.pid"
                 echo ":$n" >"$state/display"
                 if [ "$prefix" != - ]; then
