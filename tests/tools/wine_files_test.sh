@@ -45,6 +45,13 @@ echo "changed" >"$work/copy/drive_c/windows/win.ini"
 expect test "$(cat "$work/template/drive_c/windows/win.ini")" = "[windows]"
 expect sh "$script" check "$work/copy"
 
+# Copies of one template are made side by side: a file of the template that
+# another copy has just linked is still given bytes of the copy's own.
+ln "$work/template/drive_c/windows/win.ini" "$work/linked by another copy"
+sh "$script" copy "$work/template" "$work/copy beside"
+expect test "$(links "$work/copy beside/drive_c/windows/win.ini")" = 1
+expect same_inode "$work/copy beside/$dll" "$work/template/$dll"
+
 # A program that writes into a shared library through the copy: every
 # prefix would see it, and the check says where.
 echo "overwritten" >"$work/copy/$dll"
