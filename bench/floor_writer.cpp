@@ -59,32 +59,34 @@ const void* PayloadBytes(int index, DWORD& size)
     return resource ? LockResource(LoadResource(nullptr, resource)) : nullptr;
 }
 
-struct PayloadFile {
-    const void* bytes;
-    DWORD size;
-};
+using PrivateCopies = std::vector<std::vector<char>>;
 
-// Every payload file's bytes as mapped, or copied into memory of the process's own.
-std::vector<PayloadFile> PayloadFiles(bool copied, std::vector<std::vector<char>>& copies)
+// Every payload file copied into memory of the process's own (--copy); an
+// absent resource is copied as an empty one.
+PrivateCopies CopiesOfEveryPayloadFile()
 {
-    std::vector<PayloadFile> files;
+    PrivateCopies copies;
     for (int i = 0; i < g_manifest.PayloadCount; ++i) {
-        PayloadFile file{};
-        file.bytes = PayloadBytes(i, file.size);
-        if (copied && file.bytes) {
-            const char* bytes = static_cast<const char*>(file.bytes);
-            file.bytes = copies.emplace_back(bytes, bytes + file.size).data();
-        }
-        files.push_back(file);
+        DWORD size = 0;
+        const char* bytes = static_cast<const char*>(PayloadBytes(i, size));
+        copies.emplace_back(bytes, bytes ? bytes + size : bytes);
     }
-    return files;
+    return copies;
 }
 
-// An absent resource leaves an empty file, as the installer does.
-bool WritePayloadFile(const PayloadFile& payload, const std::wstring& path)
+// An absent resource leaves an empty file, as the installer does. Without
+// copies the bytes are looked up here, inside the timed writes, as the
+// installer's payload step looks them up.
+bool WritePayloadFile(int index, const PrivateCopies& copies, const std::wstring& path)
 {
-    const void* bytes = payload.bytes;
-    const DWORD size = payload.size;
+    DWORD size = 0;
+    const void* bytes = nullptr;
+    if (copies.empty()) {
+        bytes = PayloadBytes(index, size);
+    } else {
+        bytes = copies[index].data();
+        size = static_cast<DWORD>(copies[index].size());
+    }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -132,14 +134,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         TraceStep(L"resource-check");
         g_digests = DigestOfEveryPayloadFile();
     }
-    std::vector<std::vector<char>> copies;
-    const std::vector<PayloadFile> payload = PayloadFiles(copy, copies);
+    const PrivateCopies copies = copy ? CopiesOfEveryPayloadFile() : PrivateCopies();
     TraceStep(L"payload");
     for (const std::wstring& directory : directories)
         CreateDirectoryW(directory.c_str(), nullptr);  // one that exists already is fine; a missing one fails the write
     bool all = true;
     for (int i = 0; i < g_manifest.PayloadCount; ++i)
-        all = WritePayloadFile(payload[i], files[i]) && all;
+        all = WritePayloadFile(i, copies, files[i]) && all;
     TraceStep(L"done");
     return all ? 0 : 1;
 }

@@ -20,8 +20,8 @@ if [ ! -p /dev/stderr ]; then
     exec /usr/lib/wine/wine64 "$@"
 fi
 errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 /usr/lib/wine/wine64 "$@" 2>"$errors"
 status=$?
 cat "$errors" >&2
-rm -f "$errors"
 exit $status
