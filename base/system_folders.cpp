@@ -2,7 +2,10 @@
 
 #include <shlobj.h>
 
+#include <set>
+
 #include "base/folder_identity.h"
+#include "base/path_form.h"
 #include "base/scoped_memory.h"
 
 namespace {
@@ -59,10 +62,17 @@ void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
         folders.push_back(folder);
 }
 
+// Each folder is looked up once, however often the shell and the
+// environment name it (Program Files, ProgramData and Windows come two or
+// three times): under Wine one look-up costs about half a millisecond, and
+// the silent run waits for all of them before any work.
 void AddFinalPaths(std::vector<std::wstring>& folders)
 {
     const size_t named = folders.size();
+    std::set<std::wstring> looked;
     for (size_t i = 0; i < named; ++i) {
+        if (!looked.insert(ComparablePath(folders[i])).second)
+            continue;
         std::wstring final = FinalFolderPath(folders[i]);
         if (!final.empty() && final != folders[i])
             folders.push_back(final);

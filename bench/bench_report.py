@@ -21,11 +21,15 @@ PEERS = ("nsis", "nsis_crc")
 PEER_OWN_FILES = {"Uninstall.exe"}
 STEP_NOTES = {"pause": "fixed sleep", "uninstall-data": f"holds a fixed sleep of {UNINSTALL_DATA_SLEEP:.3f}",
               "install-commands": "waits for a started program",
-              "resource-check": "the check of the carried resources", "start-report": "waits for a started program"}
+              "resource-check-wait": "waits for the check's thread", "start-report": "waits for a started program"}
+# The check of the carried resources runs on a thread of its own, begun when
+# the directory check begins; its lines are not steps of the run's sequence.
+CHECK_THREAD_STEPS = ("resource-check", "resource-check-done")
 SPLIT_ROWS = [
     ("start-up (process start to first debug line)", "start-up",
      f"first line's time is Wine's tick, +/-{TICK_RESOLUTION_MS} ms"),
-    ("check of the carried resources", "resource check", "the installer's own work, in the rest"),
+    ("wait for the check of the carried resources", "resource check",
+     "the installer's own work, in the rest; the check runs beside the directory check"),
     ("start report (copy, start, wait for the tool)", "start report", "waits for a started program"),
     ("install commands", "install commands", "waits for a started program"),
     ("pause after the deletions", "pause", "fixed sleep"),
@@ -45,7 +49,7 @@ def installer_split(run):
     first, done = run.step_time("normalise"), run.step_time("done")
     pause = run.span("pause", "payload")
     commands = run.span("install-commands", "restore-backslashes")
-    check = run.span("resource-check", "start-report")
+    check = run.span("resource-check-wait", "start-report")
     report_start = run.step_time("start-report")
     if None in (first, done, pause, commands, run.entry, check, report_start):
         return None
@@ -104,12 +108,18 @@ def print_times(runs):
 
 
 def print_steps(title, runs, notes):
-    """Each traced step's seconds until the next one."""
+    """Each traced step's seconds until the next one; then the check's own
+    thread and the directory check that runs beside it."""
     print(f"\n{title} steps (from its trace)")
     print(HEADER)
-    names = list(dict.fromkeys(name for r in runs for name in r.step_durations()))
+    durations = [r.step_durations(CHECK_THREAD_STEPS) for r in runs]
+    names = list(dict.fromkeys(name for d in durations for name in d))
     for name in names:
-        print(seconds_row(name, [r.step_durations().get(name) for r in runs], notes.get(name, "")))
+        print(seconds_row(name, [d.get(name) for d in durations], notes.get(name, "")))
+    print(seconds_row("resource check, on its own thread", [r.span("resource-check", "resource-check-done") for r in runs],
+                      "beside the directory check"))
+    print(seconds_row("directory check", [r.span("resource-check", "resource-check-wait") for r in runs],
+                      "from the check thread's start"))
 
 
 def print_split(title, splits, rows):
@@ -200,8 +210,13 @@ def print_targets(runs, splits, judged, memory_judged):
     print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
                 [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
     floor_writes = [r.span("payload", "done") for r in runs["floor"]]
-    print_ratio("resource check / floor writes", [r.span("resource-check", "start-report") for r in runs["installer"]],
+    # What the check costs the run: the wait for it once the directory has
+    # been checked. Beside it the check's own time on its thread.
+    print_ratio("wait for the resource check / floor writes",
+                [r.span("resource-check-wait", "start-report") for r in runs["installer"]],
                 floor_writes, TARGET_CHECK_RATIO, judged)
+    own_check = [r.span("resource-check", "resource-check-done") for r in runs["installer"]]
+    print_ratio("  the check on its thread / floor writes", own_check, floor_writes, None, judged)
     # The same check done the least way, on the floor: what it adds to the
     # floor's writes, which without it bring the mapped pages in themselves.
     checked = runs["floor_checked"]
@@ -209,7 +224,7 @@ def print_targets(runs, splits, judged, memory_judged):
                 floor_writes, None, judged)
     print_ratio("  floor's check + writes, less floor writes", [r.span("resource-check", "done") for r in checked],
                 floor_writes, None, judged, minus_one=True)
-    print_ratio("  resource check / floor's check", [r.span("resource-check", "start-report") for r in runs["installer"]],
+    print_ratio("  the check on its thread / floor's check", own_check,
                 [r.span("resource-check", "payload") for r in checked], None, judged)
     print_ratio("rest of the installer run / NSIS peer run", [s and s["rest"] for s in splits],
                 [r.wall for r in runs["nsis"]], TARGET_REST_RATIO, judged)

@@ -119,9 +119,11 @@ class Run:
         a, b = self.step_time(first), self.step_time(second)
         return None if a is None or b is None else b - a
 
-    def step_durations(self):
-        """Step -> seconds until the next step, for every traced step but the last."""
-        return {step: self.steps[i + 1][0] - t for i, (t, step) in enumerate(self.steps[:-1])}
+    def step_durations(self, beside=()):
+        """Step -> seconds until the next step, for every traced step but the
+        last. Steps named in beside ran on another thread and are left out."""
+        steps = [(t, step) for t, step in self.steps if step not in beside]
+        return {step: steps[i + 1][0] - t for i, (t, step) in enumerate(steps[:-1])}
 
 
 def memory_sample(pid):

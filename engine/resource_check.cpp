@@ -116,12 +116,56 @@ const CarriedResource* FirstDamagedResource(HMODULE module, ResourceTable table)
     return nullptr;
 }
 
-bool CarriedResourcesIntact(HMODULE module, ResourceTable table)
+namespace {
+
+const CarriedResource* TracedFirstDamagedResource(HMODULE module, ResourceTable table)
 {
     TraceStep(L"resource-check");
     const CarriedResource* damaged = FirstDamagedResource(module, table);
+    TraceStep(L"resource-check-done");
+    return damaged;
+}
+
+// True when nothing was damaged; otherwise the "damaged" line.
+bool IntactOrTraced(const CarriedResource* damaged)
+{
     if (!damaged)
         return true;
     TraceStep((std::wstring(L"damaged ") + ResourceKindWord(damaged->kind) + L" " + std::to_wstring(damaged->id)).c_str());
     return false;
+}
+
+}  // namespace
+
+bool CarriedResourcesIntact(HMODULE module, ResourceTable table)
+{
+    return IntactOrTraced(TracedFirstDamagedResource(module, table));
+}
+
+ResourceCheckOnThread::ResourceCheckOnThread(HMODULE module, ResourceTable table)
+    : module_(module), table_(table), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr))
+{
+}
+
+ResourceCheckOnThread::~ResourceCheckOnThread()
+{
+    if (thread_.valid())
+        WaitForSingleObject(thread_.get(), INFINITE);  // it reads this object until it ends
+}
+
+DWORD WINAPI ResourceCheckOnThread::Run(LPVOID self)
+{
+    auto* check = static_cast<ResourceCheckOnThread*>(self);
+    check->damaged_ = TracedFirstDamagedResource(check->module_, check->table_);
+    return 0;
+}
+
+bool ResourceCheckOnThread::Intact()
+{
+    TraceStep(L"resource-check-wait");
+    if (!thread_.valid())
+        return CarriedResourcesIntact(module_, table_);
+    // The thread's end orders its write of damaged_ before this read.
+    WaitForSingleObject(thread_.get(), INFINITE);
+    return IntactOrTraced(damaged_);
 }

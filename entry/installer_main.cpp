@@ -114,10 +114,14 @@ int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCom
         RunGuiMode(instance, commandLine, showCommand);
         return kExitCode;
     }
+    // Both only read: the check of the carried resources runs on a second
+    // processor while the directory is checked, and the run waits for it
+    // only once the directory has passed.
+    ResourceCheckOnThread check(instance, CarriedResources());
     std::string dir = SilentInstallDir(plan, g_manifest);
     if (dir.empty())
         return kExitCode;  // refused before any work and before the start report
-    if (!CarriedResourcesIntact(instance, CarriedResources()))
+    if (!check.Intact())
         return kExitCode;  // a damaged installer: nothing written, deleted, registered or started
     return RunSilent(plan, dir);
 }

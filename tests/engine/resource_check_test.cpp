@@ -1,6 +1,6 @@
 // The check of the carried resources, on this test program's own "EXE" 3001
 // (the report tool stand-in): a row that matches passes, and each way a row
-// can be wrong fails.
+// can be wrong fails, on the caller's thread and on a thread of its own.
 #include "engine/resource_check.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,10 @@ TEST(ResourceCheck, EachWayARowCanBeWrongFails)
         const CarriedResource* damaged = FirstDamagedResource(GetModuleHandleW(nullptr), table);
         EXPECT_EQ(damaged, row.intact ? nullptr : &rows[0]);
         EXPECT_EQ(CarriedResourcesIntact(GetModuleHandleW(nullptr), table), row.intact);
+        // The silent run's form: begun on a thread, asked after other work.
+        EXPECT_EQ(ResourceCheckOnThread(GetModuleHandleW(nullptr), table).Intact(), row.intact);
+        // A refused directory ends the run without asking: the owner still waits for its thread.
+        ResourceCheckOnThread unasked(GetModuleHandleW(nullptr), table);
     }
 }
 
