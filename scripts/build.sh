@@ -38,8 +38,16 @@ if [ -n "$pfx" ]; then
 elif [ -n "$timestamp" ]; then
     echo "build.sh: --timestamp needs --sign" >&2; exit 2
 fi
-cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
+# Through the compiler cache when there is one. Paths below the source
+# folder are hashed relative to the build folder, so a build tree as deep as
+# these (the signed build's test, build/x64-signed) finds their entries.
+launcher=
+if command -v ccache >/dev/null; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    export CCACHE_BASEDIR="$root"
+fi
+cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release $launcher "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
 targets=${edition:+--target edition_$edition}
 cmake --build "$root/build/i686" -j "$jobs" $targets
-cmake -S "$root" -B "$root/build/x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
+cmake -S "$root" -B "$root/build/x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON $launcher "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
 cmake --build "$root/build/x64" -j "$jobs" $targets

@@ -15,7 +15,6 @@ fi
 export CCACHE_DISABLE=1
 unset ZK_SIGN_PASSWORD || true
 jobs=$(nproc)
-[ "$jobs" -le 2 ] || jobs=2
 # Each edition's programs, as build/<arch>/editions/NAME/ holds them.
 programs= targets=
 for data in "$root"/editions/*/manifest.json; do

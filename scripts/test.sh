@@ -8,8 +8,11 @@ cd "$root/build/x64"
 # A failed test program runs once more: e2e_uninstall's damaged-data row
 # (a 193-byte uninstall.dat) timed out once in three full runs, a hang not
 # yet found; the first failure stays in the output.
-# Four at a time: two cores, but the tests spend most of their time waiting on
-# Wine. (Four used to stall: a test of a shared prefix ended only with the
+# Two at a time for each core (four on two cores), at most sixteen: the tests
+# spend most of their time waiting on Wine and on the installer's own fixed
+# waits. (Four used to stall: a test of a shared prefix ended only with the
 # prefix's last program, whose Wine processes held its output; wine-run.sh
 # no longer hands them that.)
-ctest --output-on-failure -j 4 --repeat until-pass:2
+jobs=$(( $(nproc) * 2 ))
+[ "$jobs" -le 16 ] || jobs=16
+ctest --output-on-failure -j "$jobs" --repeat until-pass:2

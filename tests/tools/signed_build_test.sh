@@ -48,12 +48,13 @@ programs="$tree/editions/$edition"
 launcher=
 if command -v ccache >/dev/null; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    export CCACHE_BASEDIR="$source_dir"  # as scripts/build.sh hashes the main trees' compiles
 fi
 
 output="$work/build output.log"
 if cmake -S "$source_dir" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-x86_64.cmake" \
          -DCMAKE_BUILD_TYPE=Release $launcher "-DZK_SIGN_PFX=$pfx" >"$output" 2>&1 \
-   && cmake --build "$tree" -j 2 --target "edition_$edition" >>"$output" 2>&1; then
+   && cmake --build "$tree" -j "$(nproc)" --target "edition_$edition" >>"$output" 2>&1; then
     pass "signed build"
 else
     tail -n 40 "$output"
