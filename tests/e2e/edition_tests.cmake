@@ -8,15 +8,20 @@ zk_add_test(e2e_silent_install${ZK_TEST_SUFFIX} INSTALLER MACHINE SOURCES silent
 zk_test_executable(e2e_uninstall${ZK_TEST_SUFFIX} uninstall_test.cpp installed_system.cpp machine_snapshot.cpp round_trip.cpp)
 target_link_libraries(e2e_uninstall${ZK_TEST_SUFFIX} PRIVATE zk_system)
 add_dependencies(e2e_uninstall${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER} ${ZK_TEST_UNINSTALLER} stubborn_client)
-add_test(NAME e2e_uninstall${ZK_TEST_SUFFIX}
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh
-            ${ZK_SEALED_TEMPLATE} ${CMAKE_BINARY_DIR}/wine/uninstall${ZK_TEST_SUFFIX}
-            $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
-            $<TARGET_FILE:stubborn_client>)
-set_tests_properties(e2e_uninstall${ZK_TEST_SUFFIX} PROPERTIES
-    ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_PROGRAM_GROUP=${ZK_TEST_PROGRAM_GROUP}"
-    FIXTURES_REQUIRED sealed_template
-    TIMEOUT 1500)
+# Its rows in three shards (GoogleTest's own sharding), each in a prefix of
+# its own, side by side: one after the other they took some 85 s.
+foreach(shard RANGE 2)
+    add_test(NAME e2e_uninstall${ZK_TEST_SUFFIX}_${shard}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh
+                ${ZK_SEALED_TEMPLATE} ${CMAKE_BINARY_DIR}/wine/uninstall${ZK_TEST_SUFFIX}-${shard}
+                $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_uninstall${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_UNINSTALLER}>
+                $<TARGET_FILE:stubborn_client>)
+    set_tests_properties(e2e_uninstall${ZK_TEST_SUFFIX}_${shard} PROPERTIES
+        ENVIRONMENT "ZK_UNINSTALLER=C:\\zksealed\\Uninstall.exe;ZK_PROGRAM_GROUP=${ZK_TEST_PROGRAM_GROUP};GTEST_TOTAL_SHARDS=3;GTEST_SHARD_INDEX=${shard}"
+        FIXTURES_REQUIRED sealed_template
+        COST 40
+        TIMEOUT 1500)
+endforeach()
 # A held file and its folders, marked for the restart, are gone after it.
 add_test(NAME e2e_uninstall_restart${ZK_TEST_SUFFIX}
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_across_restart.sh
@@ -35,11 +40,9 @@ zk_test_executable(e2e_wizard_round_trip${ZK_TEST_SUFFIX} wizard_round_trip_test
     installed_system.cpp machine_snapshot.cpp)
 add_dependencies(e2e_wizard_round_trip${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER})
 add_test(NAME e2e_wizard_round_trip${ZK_TEST_SUFFIX}
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display ${ZK_FRESH_XVFB_STATE}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display
             ${CMAKE_BINARY_DIR}/wine/sealed-display-template ${CMAKE_BINARY_DIR}/wine/wizard-round-trip${ZK_TEST_SUFFIX}
             $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_wizard_round_trip${ZK_TEST_SUFFIX}>)
 set_tests_properties(e2e_wizard_round_trip${ZK_TEST_SUFFIX} PROPERTIES
-    FIXTURES_REQUIRED xvfb_fresh
-    RESOURCE_LOCK fresh_screen
     TIMEOUT 900)
 

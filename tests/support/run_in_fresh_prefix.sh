@@ -5,9 +5,11 @@
 # adds links Wine cannot make from inside: C:\zkfixture\linked\data leads to
 # C:\zkfixture\outside, and C:\zkfixture\start-menu\<the program group's name>
 # to C:\zkfixture\group-elsewhere.
-#   run_in_fresh_prefix.sh [--display STATE_DIR] [--small-drive] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
-# With --display the prefix's windows go to the X display the xvfb fixture
-# started (its STATE_DIR), for programs that have to be driven windowed.
+#   run_in_fresh_prefix.sh [--display] [--small-drive] [--program-files DIR] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
+# With --display the prefix's windows go to an X display of the run's own
+# (an Xvfb started for it by xvfb_fixture.sh, its state in PREFIX-xvfb, and
+# stopped after it), for programs that have to be driven windowed: runs side
+# by side never share a screen or a pointer.
 # With --small-drive the prefix gets X:, an empty drive of exactly 22 MiB (a
 # tmpfs of its own, mounted for the run and unmounted after it; needs root).
 # With --program-files DIR the machine's Program Files folder is DIR: the
@@ -20,10 +22,8 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode=
 if [ "$1" = --display ]; then
-    DISPLAY=$(cat "$2/display")
-    export DISPLAY
     mode=--display
-    shift 2
+    shift
 fi
 small=
 if [ "$1" = --small-drive ]; then
@@ -39,6 +39,18 @@ template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
 
+# The run's display ends with it; its log stays only after a failed run.
+stop_display() {
+    status=$?
+    sh "$here/xvfb_fixture.sh" stop "$prefix-xvfb" -
+    [ $status -ne 0 ] || rm -rf "$prefix-xvfb"
+}
+if [ -n "$mode" ]; then
+    trap stop_display EXIT
+    sh "$here/xvfb_fixture.sh" start "$prefix-xvfb" -
+    DISPLAY=$(cat "$prefix-xvfb/display")
+    export DISPLAY
+fi
 sh "$here/sealed_prefix.sh" fresh "$prefix" "$template" $mode
 if [ -n "$programfiles" ]; then
     python3 - "$prefix/system.reg" "$programfiles" <<'EOF'
