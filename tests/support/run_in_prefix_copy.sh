@@ -14,6 +14,10 @@ template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
 [ -f "$template/.zk-ready" ] || { echo "run_in_prefix_copy.sh: $template is no finished prefix" >&2; exit 1; }
+# The copy is removed after the run: never the template, nor a folder above it.
+case $template/ in
+    "${prefix%/}"/*) echo "run_in_prefix_copy.sh: $prefix would hold the template" >&2; exit 2 ;;
+esac
 mkdir -p "$(dirname "$prefix")"
 sh "$root/scripts/wine-files.sh" copy "$template" "$prefix"
 status=0
