@@ -132,6 +132,22 @@ TEST_F(DamagedInstaller, InstallsNothingStartsNothingAndSaysWhatIsDamaged)
         EXPECT_TRUE(InstallTree() == treeBefore) << "the install's files changed";
     }
 
+    // A damaged copy handed a refused directory: the directory's refusal
+    // comes first, as in an undamaged run, and the check begun beside it
+    // ends the run cleanly (the exit code, not a crash's).
+    {
+        SCOPED_TRACE("damaged, into a refused directory");
+        TracedRun run = RunTraced(L"\"" + WriteCopy(L"EXE", nullptr, 3001, Change::InvertMiddleByte) +
+                                  L"\" /s x \"C:\\windows\" 1 1");
+        EXPECT_EQ(run.exitCode, kExitCode);
+        EXPECT_TRUE(run.allEnded);
+        EXPECT_TRUE(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"damaged").empty());
+        EXPECT_TRUE(TracedItems(run, ZK_INSTALL_TRACE_WORD_W, L"start-report").empty());
+        EXPECT_EQ(standIns.Records().size(), logged) << "a program was started";
+        ExpectMachineAsBefore(before);
+        EXPECT_TRUE(InstallTree() == treeBefore) << "the install's files changed";
+    }
+
     // The positive control: the undamaged installer, run the same way, is seen
     // changing the install and starting its programs.
     TracedRun run = Install(InstallerPath());
