@@ -95,6 +95,15 @@ bool LinkGuard::LinkBelow(const std::wstring& relative)
     return false;
 }
 
+void LinkGuard::TrustMade(const std::wstring& relative)
+{
+    std::wstring folder = WithoutTrailingSeparators(relative);
+    for (wchar_t& c : folder)
+        c = c == L'/' ? L'\\' : c;
+    if (!folder.empty())
+        checkedFolders_.insert(folder);
+}
+
 bool IsLinkItself(const std::wstring& path)
 {
     DWORD attributes = GetFileAttributesW(path.c_str());

@@ -27,6 +27,11 @@ class LinkGuard {
 public:
     explicit LinkGuard(const std::wstring& root);
     bool LinkBelow(const std::wstring& relative);
+    // A folder below the root (relative, '/' or '\\' separated) that the
+    // caller has just created itself: a new plain folder, which leads where
+    // its names say without being opened to see. Nothing was there to be a
+    // link; a name planted before the creation makes the creation fail.
+    void TrustMade(const std::wstring& relative);
 
 private:
     const std::wstring& RootFinal();

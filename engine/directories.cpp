@@ -23,10 +23,13 @@ bool DirectoryMaker::CreatePrefixes(const std::wstring& path, wchar_t separator,
         if (known_.count(prefix))
             continue;
         // "C:" counts as a directory: it names the drive's current directory.
-        if (!IsDirectory(prefix) && !CreateDirectoryW(prefix.c_str(), nullptr)) {
-            error = GetLastError();
-            failed = prefix;
-            return false;
+        if (!IsDirectory(prefix)) {
+            if (!CreateDirectoryW(prefix.c_str(), nullptr)) {
+                error = GetLastError();
+                failed = prefix;
+                return false;
+            }
+            made_.insert(prefix);
         }
         known_.insert(prefix);
     }

@@ -22,8 +22,12 @@ bool CreateParentDirectories(const wchar_t* path);
 class DirectoryMaker {
 public:
     bool CreateParents(const wchar_t* path);
+    // Whether this maker created the directory itself (as one of the
+    // prefixes it was handed, written the same way), rather than finding it.
+    bool Made(const std::wstring& directory) const { return made_.count(directory) != 0; }
 
 private:
     bool CreatePrefixes(const std::wstring& path, wchar_t separator, std::wstring& failed, unsigned long& error);
     std::set<std::wstring> known_;
+    std::set<std::wstring> made_;
 };

@@ -110,11 +110,29 @@ DWORD PauseLeft(DWORD pause, ULONGLONG elapsed)
     return elapsed >= pause ? 0 : static_cast<DWORD>(pause - elapsed);
 }
 
+// The folders on the way to a payload file that this extraction has just
+// made (folder: '/' separated, below base, the install directory as the
+// maker was handed it): the link guard need not open each of them to see
+// where it leads, a look that cost a large part of a fresh install's payload
+// step under Wine.
+void TrustFoldersMadeHere(const DirectoryMaker& directories, const std::wstring& base, const std::wstring& folder,
+                          LinkGuard& links)
+{
+    for (size_t end = folder.find(L'/');; end = folder.find(L'/', end + 1)) {
+        const std::wstring part = folder.substr(0, end);
+        if (!part.empty() && directories.Made(base + part))
+            links.TrustMade(part);
+        if (end == std::wstring::npos)
+            return;
+    }
+}
+
 std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     std::vector<std::string> failed;
     DirectoryMaker directories;  // each directory is looked at once, not again for every file in it
     LinkGuard links(nativeInstallDir);
+    const std::wstring base = Cp936ToWide(m.InstallDir);  // slash form: each payload path begins with it
     for (int i = 0; i < m.PayloadCount; ++i) {
         const char* name = m.PayloadNames[i];
         std::string path;
@@ -130,6 +148,7 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
         }
         std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
+        TrustFoldersMadeHere(directories, base, Cp936ToWide(ParentOf(name)), links);
         if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
             DWORD error = GetLastError();
             if (error == ERROR_CANT_ACCESS_FILE)

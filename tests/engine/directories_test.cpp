@@ -65,6 +65,31 @@ TEST_F(CreateParentDirectoriesTest, CreatesTheDirectoriesOnTheWayButNotTheLastCo
     }
 }
 
+// A maker tells the directories it created from those it found: only the
+// first are known to be new plain folders.
+TEST_F(CreateParentDirectoriesTest, AMakerKnowsWhatItMadeItself)
+{
+    ASSERT_TRUE(CreateDirectoryW((dir_ + L"\\found").c_str(), nullptr));
+    DirectoryMaker maker;
+    ASSERT_TRUE(maker.CreateParents((dir_ + L"/found/new/deeper/f.txt").c_str()));
+    WriteFileBytes(dir_ + L"\\blocker", "a file where the directory goes");
+    EXPECT_FALSE(maker.CreateParents((dir_ + L"/blocker/f.txt").c_str()));
+    const struct {
+        const wchar_t* below;  // the test folder
+        bool made;
+    } cases[] = {
+        {L"/found", false},            // there before
+        {L"/found/new", true},
+        {L"/found/new/deeper", true},
+        {L"/found/new/deeper/f.txt", false},  // the last name is never a directory
+        {L"/blocker", false},          // could not be made
+        {L"\\found\\new", false},      // made, but written another way than it was handed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(maker.Made(dir_ + c.below), c.made) << c.below;
+    EXPECT_FALSE(maker.Made(dir_)) << "the test folder was there before";
+}
+
 TEST_F(CreateParentDirectoriesTest, AMakerTriesAgainWhatItCouldNotMake)
 {
     DirectoryMaker maker;
