@@ -22,14 +22,18 @@ bool DirectoryMaker::CreatePrefixes(const std::wstring& path, wchar_t separator,
     for (const std::wstring& prefix : DirectoryPrefixes(path, separator)) {
         if (known_.count(prefix))
             continue;
+        // Made first and looked at only when that fails: on a fresh install
+        // nearly every prefix is new, and each look costs a round trip.
         // "C:" counts as a directory: it names the drive's current directory.
-        if (!IsDirectory(prefix)) {
-            if (!CreateDirectoryW(prefix.c_str(), nullptr)) {
-                error = GetLastError();
+        if (CreateDirectoryW(prefix.c_str(), nullptr)) {
+            made_.insert(prefix);
+        } else {
+            const DWORD madeError = GetLastError();
+            if (!IsDirectory(prefix)) {
+                error = madeError;
                 failed = prefix;
                 return false;
             }
-            made_.insert(prefix);
         }
         known_.insert(prefix);
     }
