@@ -25,16 +25,6 @@ from wine_run import WINE64, WineSession, file_sizes, load_average
 START_MENU = os.path.join("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 
 
-def read_through(path):
-    """Reads the file once, outside the clock. A machine may drop cold page
-    cache underneath (this one's kernel pages out file pages left unused for
-    a few seconds): each program then starts from its file in the cache,
-    whatever ran between its rounds."""
-    with open(path, "rb") as f:
-        while f.read(1 << 20):
-            pass
-
-
 class Bench:
     def __init__(self, args):
         self.args = args
@@ -52,13 +42,10 @@ class Bench:
     def windows_path(unix_path):
         return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
 
-    def program(self, kind):
-        a = self.args
-        return {"installer": a.installer, "floor": a.floor, "floor_checked": a.floor, "nsis": a.peer,
-                "nsis_crc": a.peer_crc, "control": a.floor}[kind]
-
     def command(self, kind, target):
-        program = self.program(kind)
+        a = self.args
+        program = {"installer": a.installer, "floor": a.floor, "floor_checked": a.floor, "nsis": a.peer,
+                   "nsis_crc": a.peer_crc, "control": a.floor}[kind]
         arguments = {"installer": ["/s", "x", target, "0", "0"], "nsis": ["/S", "/D=" + target],
                      "nsis_crc": ["/S", "/D=" + target], "floor_checked": ["--check", target],
                      "control": ["--copy", target]}.get(kind, [target])
@@ -66,7 +53,6 @@ class Bench:
 
     def run(self, kind, label):
         folder = f"{kind}-{label}"
-        read_through(self.program(kind))
         run = self.session.run(os.path.join(self.traces, folder + ".log"),
                                *self.command(kind, "C:\\bench\\" + folder))
         run.tree = file_sizes(os.path.join(self.bench_dir, folder))
