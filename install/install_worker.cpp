@@ -141,14 +141,15 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
             continue;
         }
         // The folders on the way here; the writer itself refuses a link in the file's own place.
-        if (links.LinkBelow(Cp936ToWide(ParentOf(name)))) {
+        const std::wstring folder = Cp936ToWide(ParentOf(name));
+        if (links.LinkBelow(folder)) {
             TraceSkip("payload: a link in the way, skipped", name);
             failed.push_back(name);
             continue;
         }
         std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
-        TrustFoldersMadeHere(directories, base, Cp936ToWide(ParentOf(name)), links);
+        TrustFoldersMadeHere(directories, base, folder, links);
         if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
             DWORD error = GetLastError();
             if (error == ERROR_CANT_ACCESS_FILE)

@@ -24,18 +24,15 @@ sh "$scripts/wine-files.sh" copy "$1" "$template"
 fail() { echo "FAILED: $*"; }
 marker="$template/.zk-ready"
 
-# what|prefix|expected exit code|whether the prefix stays after the run
-rows="the template itself|$template|2|stays
-the template's folder|$work/holder|2|stays
-the template, written another way|$template/../template/|2|stays
-a copy beside it (control)|$work/copy|0|gone
-a copy whose program fails (control)|$work/failed|3|stays"
-echo "$rows" | while IFS='|' read -r what prefix expected after; do
+# what|prefix|the program's exit code|expected exit code|whether the prefix stays after the run
+rows="the template itself|$template|0|2|stays
+the template's folder|$work/holder|0|2|stays
+the template, written another way|$template/../template/|0|2|stays
+a copy beside it (control)|$work/copy|0|0|gone
+a copy whose program fails (control)|$work/failed|3|3|stays"
+echo "$rows" | while IFS='|' read -r what prefix program expected after; do
     code=0
-    case $expected in
-        3) sh "$script" "$template" "$prefix" cmd /c exit 3 >"$work/run.log" 2>&1 || code=$? ;;
-        *) sh "$script" "$template" "$prefix" cmd /c exit 0 >"$work/run.log" 2>&1 || code=$? ;;
-    esac
+    sh "$script" "$template" "$prefix" cmd /c exit "$program" >"$work/run.log" 2>&1 || code=$?
     [ "$code" = "$expected" ] || { cat "$work/run.log"; fail "$what: exit $code, expected $expected"; }
     [ -f "$marker" ] || { fail "$what: the template lost its marker"; exit 1; }
     if [ "$after" = gone ]; then
