@@ -5,6 +5,7 @@ would fail on a user's machine."""
 import struct
 
 from edition import EditionError, gbk
+from release_fields import check_release_fields
 
 FIRST_PAYLOAD_ID = 5000            # payload row i travels as resource 5000 + i of type IZK
 LAST_RESOURCE_ID = 0xFFFF          # resource ids are 16 bits
@@ -135,6 +136,7 @@ def check_art(edition):
 
 def check_edition(edition, product):
     check_counts(edition)
+    check_release_fields(edition)
     check_payload_names(edition)
     check_named_rows(edition, product)
     check_directories(edition)
