@@ -49,7 +49,7 @@ HWND ControlSet::Create(HWND page, const ControlSpec& row)
     }
     case ControlClass::TextButton: {
         auto c = std::make_unique<skin::CTextButton>();
-        window = c->Create(page, r, row.windowName, row.style, 0, row.id);
+        window = c->Create(page, r, row.windowName, row.style, 0, row.id, row.label);
         control = std::move(c);
         break;
     }

@@ -33,7 +33,7 @@ struct ControlSpec {
     UINT id;
     RECT rect;  // left, top, right, bottom in the page's client area
     WORD imageId;          // image controls; for a NormalImage, composed at the rectangle's size
-    const wchar_t* label;  // check buttons and system controls
+    const wchar_t* label;  // check and text buttons, system controls
     DWORD style;
 };
 

@@ -59,7 +59,8 @@ const ControlSpec kControls[] = {
     {L"closeButton", ControlClass::PngButton, 2002, {510, 13, 540, 33}, skin::kCloseButton, nullptr, kClickableStyle},
     {L"checkButton", ControlClass::CheckButton, 2004, {16, 368, 106, 385}, 0,
      L"\u5df2\u9605\u8bfb\u5e76\u540c\u610f", kClickableStyle},  // 已阅读并同意
-    {L"protocol", ControlClass::TextButton, 2005, {111, 368, 163, 385}, 0, nullptr, kClickableStyle},
+    {L"protocol", ControlClass::TextButton, 2005, {111, 368, 163, 385}, 0, L"\u8bb8\u53ef\u534f\u8bae",
+     kClickableStyle},  // 许可协议
     {L"customInstall", ControlClass::PngButton, 2003, {435, 360, 508, 384}, skin::kCustomInstallButton, nullptr,
      kClickableStyle},
 };

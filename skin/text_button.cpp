@@ -6,22 +6,22 @@ namespace skin {
 
 namespace {
 
-constexpr wchar_t kAgreementText[] = L"\u8bb8\u53ef\u534f\u8bae";  // 许可协议
 constexpr COLORREF kLinkColour = RGB(90, 160, 90);
 constexpr int kFontHeight = 12;
 
 }  // namespace
 
-HWND CTextButton::Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id)
+HWND CTextButton::Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id,
+                         const wchar_t* label)
 {
     if (!CreateControl(parent, rect, windowName, style, exStyle, id))
         return nullptr;
-    Compose();
+    Compose(label);
     return Handle();
 }
 
 // Drawn on an opaque white background, which the keyed copy leaves out.
-void CTextButton::Compose()
+void CTextButton::Compose(const wchar_t* label)
 {
     WindowDc window(Handle());
     surface_.Create(window.Get(), width_, height_);
@@ -29,7 +29,7 @@ void CTextButton::Compose()
     SkinFont font(kFontHeight);
     ScopedSelection selected(surface_.Dc(), font.Get());
     SetTextColor(surface_.Dc(), kLinkColour);
-    TextOutW(surface_.Dc(), 0, 0, kAgreementText, lstrlenW(kAgreementText));
+    TextOutW(surface_.Dc(), 0, 0, label, lstrlenW(label));
 }
 
 bool CTextButton::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

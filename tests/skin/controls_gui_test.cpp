@@ -267,7 +267,8 @@ TEST_F(Controls, CheckBoxTogglesAndNotifiesEveryRelease)
 TEST_F(Controls, TextButtonNotifiesOnRelease)
 {
     skin::CTextButton link;
-    ASSERT_TRUE(link.Create(StageWindow(), {111, 100, 163, 117}, L"protocol", kClickable, 0, 2005));
+    ASSERT_TRUE(link.Create(StageWindow(), {111, 100, 163, 117}, L"protocol", kClickable, 0, 2005,
+                            L"\u8bb8\u53ef\u534f\u8bae"));  // 许可协议
     skin_gui::Settle();
     skin_gui::ClickAt(stage_->ToScreen(120, 108));
     EXPECT_TRUE(skin_gui::WaitFor([&] { return !stage_->Clicks().empty(); }));
