@@ -32,7 +32,6 @@ public:
     // Composes on the first call, then copies the surface to (0, 0) of dc. A
     // missing image 201 gives a 0 x 0 surface: nothing is copied.
     void Paint(HDC dc);
-    bool IsBuilt() const { return built_; }
 
 private:
     void Compose(HDC compatibleWith);

@@ -19,7 +19,6 @@ class SkinControl : public winfx::StaticWindow {
 public:
     int Width() const { return width_; }
     int Height() const { return height_; }
-    UINT ControlId() const { return id_; }
 
 protected:
     using winfx::StaticWindow::StaticWindow;
