@@ -13,12 +13,20 @@
 
 namespace {
 
+// Makes way for a new link. Its failure is ignored on purpose: no link there
+// is the usual case, and one that cannot be deleted is overwritten by the
+// save that follows, which traces its own failure.
+void ClearLinkPlace(const std::wstring& link)
+{
+    DeleteFileW(link.c_str());
+}
+
 // An earlier install's link may be pinned: unpin before the file goes, or the
 // taskbar keeps a pin to a link that no longer exists.
 void RemovePinnedLink(const std::wstring& link)
 {
     RunShellVerb(L"taskbarunpin", link);
-    DeleteFileW(link.c_str());
+    ClearLinkPlace(link);
 }
 
 void ReplaceQuickLaunchAndPinnedLinks(const InstallManifest& m, const std::wstring& target)
@@ -42,7 +50,7 @@ void ReplaceQuickLaunchAndPinnedLinks(const InstallManifest& m, const std::wstri
     if (made && ShouldRunPinVerb(versionKnown, major))
         RunShellVerb(L"taskbarpin", quickLaunchLink);
     // Whatever the pin verb placed in the pinned folder is replaced by our own link.
-    DeleteFileW(pinnedLink.c_str());
+    ClearLinkPlace(pinnedLink);
     MakeShortcut(target, pinnedLink, L"-e=5");
 }
 
@@ -52,7 +60,7 @@ void ReplaceDesktopLink(const InstallManifest& m, const std::wstring& target)
     const std::wstring link = ProductLinks(m, L"", L"", SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY)).desktop;
     if (link.empty())
         return;
-    DeleteFileW(link.c_str());
+    ClearLinkPlace(link);
     MakeShortcut(target, link, L"-e=1");
 }
 

@@ -56,8 +56,11 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
         Trace(L"failed no private temporary folder");
         return kExitFailed;
     }
-    // While it waits, nothing of this program may keep the install directory in use.
-    SetCurrentDirectoryW(folder.c_str());
+    // While it waits, nothing of this program may keep the install directory
+    // in use. Should the change fail, the copy still runs: the one it starts
+    // leaves the folder itself, and the folder held is reported as in use.
+    if (!SetCurrentDirectoryW(folder.c_str()))
+        Trace(FailureTraceText(L"working directory", folder, GetLastError()));
     const std::wstring copy = folder + L"\\" + FileNameOf(ownPath);
     bool copied = CopyFileW(ownPath.c_str(), copy.c_str(), TRUE);
     if (copied)

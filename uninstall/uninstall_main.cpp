@@ -86,8 +86,11 @@ int UninstallerMain()
     ScopedHandle running(CreateMutexW(nullptr, FALSE, kUninstallRunsMutex));
     if (running.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
         return Refuse(L"another uninstall runs", arguments.silent, kAlreadyRunningNotice);
-    // Nothing of this run may keep the install directory in use.
-    SetCurrentDirectoryW(FolderOf(own).c_str());
+    // Nothing of this run may keep the install directory in use. Should the
+    // change fail, the run still goes on: the folder it holds is left and
+    // reported like any folder in use, and the trace says why.
+    if (!SetCurrentDirectoryW(FolderOf(own).c_str()))
+        Trace(FailureTraceText(L"working directory", FolderOf(own), GetLastError()));
     return RunUninstall(g_manifest, dir, arguments.silent);
 }
 
