@@ -35,7 +35,10 @@ bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& comma
         return false;
     const char* space = std::strchr(entry, ' ');
     std::string program = space ? std::string(entry, space) : std::string(entry);
-    std::string line = "\"" + std::string(dir) + program + "\"" + (space ? space : "");
+    // Appended piece by piece: GCC 12 in C++20 warns falsely (-Wrestrict) on a
+    // literal followed by "+ std::string".
+    std::string line = "\"";
+    line.append(dir).append(program).append("\"").append(space ? space : "");
     std::wstring wide = Cp936ToWide(line);
     if (wide.size() > kMaxSlotText)
         return false;

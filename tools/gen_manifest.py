@@ -84,49 +84,50 @@ def slot_table(name, texts, what):
     return f"const Slot {name}[{size}] = {{\n{rows}\n}};\n"
 
 
+def record_fields(v, site_url, tables):
+    """(field, C++ value) for every field of the record, in the header's order.
+
+    The record is written with designated initializers: the compiler checks
+    each name against manifest/install_manifest.h and the order against its
+    declarations, and with -Werror a field left out fails the build."""
+    text = lambda field: c_literal(gbk(v[field], what=field))
+    flag = lambda field: "true" if v[field] else "false"
+    fields = [("CreateShortcuts", flag("CreateShortcuts"))]
+    fields += [(f, text(f)) for f in ("InstallDir", "InstallSubdirName", "WindowTitle")]
+    fields.append(("AgreementUrl", c_literal(gbk(site_url + v["AgreementPath"], what="agreement URL"))))
+    fields += [(f, text(f)) for f in ("DisplayName", "ShortcutName", "StartInstallReport", "CancelInstallReport",
+                                      "QuickInstallReport")]
+    fields += [(f, flag(f)) for f in ("RunAtStartup", "LaunchAfterInstall")]
+    fields += [(f, text(f)) for f in ("UninstallProgram", "QuietUninstallCommand")]
+    for count_field, field, array, texts, _ in tables:
+        fields += [(count_field, str(len(texts))), (field, array)]
+    return fields
+
+
 def generate(edition, site_url, product):
     v = edition.values
     check_edition(edition, product)
     check_tables(edition, longest_install_dir(v["InstallDir"]))
     for field in ("ShortcutName", "DisplayName"):
         gbk(v[field], limit=59 if field == "ShortcutName" else 127, what=field)
-    text = lambda field: c_literal(gbk(v[field], what=field))
-    flag = lambda field: "true" if v[field] else "false"
+    # (count field, table field, array, texts, what each text is)
     tables = [
-        ("kStaleFiles", edition.stale_files, "stale file"),
-        ("kUninstallLines", v["UninstallLines"], "uninstall line"),
-        ("kFirstInstallCommands", v["FirstInstallCommands"], "install command"),
-        ("kRepeatInstallCommands", v["RepeatInstallCommands"], "install command"),
-        ("kPayloadNames", [r.name for r in edition.payload], "payload name"),
+        ("StaleFileCount", "StaleFiles", "kStaleFiles", edition.stale_files, "stale file"),
+        ("UninstallLineCount", "UninstallLines", "kUninstallLines", v["UninstallLines"], "uninstall line"),
+        ("FirstInstallCommandCount", "FirstInstallCommands", "kFirstInstallCommands", v["FirstInstallCommands"],
+         "install command"),
+        ("RepeatInstallCommandCount", "RepeatInstallCommands", "kRepeatInstallCommands", v["RepeatInstallCommands"],
+         "install command"),
+        ("PayloadCount", "PayloadNames", "kPayloadNames", [r.name for r in edition.payload], "payload name"),
     ]
     out = ["// Generated from the edition data at build time. Do not edit.\n",
            '#include "manifest/install_manifest.h"\n\nnamespace {\n']
-    out += [slot_table(*t) for t in tables]
+    out += [slot_table(array, texts, what) for _, _, array, texts, what in tables]
     out.append("}  // namespace\n\n")
     out.append(f"const char* const kSiteUrl = {c_literal(gbk(site_url, what='site URL'))};\n\n")
-    count = lambda i: len(tables[i][1])
-    out.append(f"""InstallManifest g_manifest = {{
-    {flag('CreateShortcuts')},
-    {text('InstallDir')},
-    {text('InstallSubdirName')},
-    {text('WindowTitle')},
-    {c_literal(gbk(site_url + v['AgreementPath'], what='agreement URL'))},
-    {text('DisplayName')},
-    {text('ShortcutName')},
-    {text('StartInstallReport')},
-    {text('CancelInstallReport')},
-    {text('QuickInstallReport')},
-    {flag('RunAtStartup')},
-    {flag('LaunchAfterInstall')},
-    {text('UninstallProgram')},
-    {text('QuietUninstallCommand')},
-    {count(0)}, kStaleFiles,
-    {count(1)}, kUninstallLines,
-    {count(2)}, kFirstInstallCommands,
-    {count(3)}, kRepeatInstallCommands,
-    {count(4)}, kPayloadNames,
-}};
-""")
+    out.append("InstallManifest g_manifest = {\n")
+    out += [f"    .{field} = {value},\n" for field, value in record_fields(v, site_url, tables)]
+    out.append("};\n")
     return "".join(out)
 
 

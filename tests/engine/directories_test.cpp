@@ -28,7 +28,7 @@ TEST(DirectoryPrefixes, StopsBeforeEachSeparatorOfTheGivenKind)
         {L"name", L'/', {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DirectoryPrefixes(c.path, c.separator), c.expected) << c.path << " at " << c.separator;
+        EXPECT_EQ(DirectoryPrefixes(c.path, c.separator), c.expected) << c.path << " at " << std::wstring(1, c.separator);
 }
 
 class CreateParentDirectoriesTest : public testing::Test {

@@ -42,7 +42,7 @@ bool ReadImportNames(const std::string& bytes, const Sections& sections, uint32_
     Thunk entry = 0;
     for (; at && ReadAt(bytes, at, entry) && entry; at += sizeof entry) {
         if (entry & byOrdinal) {
-            names.push_back("#" + std::to_string(entry & 0xFFFF));
+            names.push_back(std::string("#").append(std::to_string(entry & 0xFFFF)));  // not "#" + ...: GCC 12's false -Wrestrict
             continue;
         }
         size_t hintName = sections.Offset(static_cast<uint32_t>(entry));
