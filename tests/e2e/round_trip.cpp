@@ -6,6 +6,7 @@
 
 #include "installed_system.h"
 #include "support/files.h"
+#include "support/wait.h"
 #include "product/product_names.h"
 
 namespace round_trip {
@@ -100,9 +101,8 @@ void MachineRoundTrip::SetUp()
     // The desktop writes them while the first window is made; the display
     // device's entry comes with them.
     constexpr wchar_t kVideoDevices[] = L"HARDWARE\\DEVICEMAP\\VIDEO";
-    for (int waited = 0; MachineValues(kVideoDevices).empty() && waited < 5000; waited += 20)
-        Sleep(20);
-    ASSERT_FALSE(MachineValues(kVideoDevices).empty()) << "the desktop wrote no display settings";
+    ASSERT_TRUE(WaitUntil([&] { return !MachineValues(kVideoDevices).empty(); }, 5000))
+        << "the desktop wrote no display settings";
     temp_ = LongTempFolder();
 }
 

@@ -23,6 +23,7 @@
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "support/traced_run.h"
+#include "support/wait.h"
 #include "system/running_client.h"
 #include "uninstall/uninstall_run.h"
 #include "product/product_names.h"
@@ -168,9 +169,7 @@ TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
     StandInLog standIns(std::wstring(kTools) + L"\\standins-running.log");
     Install(dir, true);
     ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
-    for (int waited = 0; !MarkedClientWindowExists() && waited < 10000; waited += 100)
-        Sleep(100);
-    ASSERT_TRUE(MarkedClientWindowExists());
+    ASSERT_TRUE(WaitUntil(MarkedClientWindowExists, 10000));
 
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
@@ -209,8 +208,8 @@ HANDLE AskedToCloseEvent()
 HANDLE StartStubbornClient(const std::wstring& program)
 {
     HANDLE client = StartProgram(program);
-    for (int waited = 0; client && !MarkedClientWindowExists() && waited < 10000; waited += 100)
-        Sleep(100);
+    if (client)
+        WaitUntil(MarkedClientWindowExists, 10000);
     return client;
 }
 
@@ -252,8 +251,7 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
     ASSERT_NE(other, nullptr);
     Install(dir, true);
     ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
-    for (int waited = 0; !FindWindowW(L"ZelkorClientStandIn", nullptr) && waited < 10000; waited += 100)
-        Sleep(100);
+    ASSERT_TRUE(WaitUntil([] { return FindWindowW(L"ZelkorClientStandIn", nullptr) != nullptr; }, 10000));
 
     TracedRun run = RunQuietUninstallString();
     EXPECT_EQ(run.exitCode, 0);
@@ -430,9 +428,8 @@ TEST_F(Uninstall, UninstallWhileAnotherRunsRemovesNothing)
 // The uninstaller's message dialog, found by the installer's message-dialog marker.
 HWND AwaitMessageDialog()
 {
-    HWND dialog = FindMarkedTopLevel(kMessageMarker);
-    for (int waited = 0; !dialog && waited < 20000; waited += 100, dialog = FindMarkedTopLevel(kMessageMarker))
-        Sleep(100);
+    HWND dialog = nullptr;
+    WaitUntil([&dialog] { return (dialog = FindMarkedTopLevel(kMessageMarker)) != nullptr; }, 20000);
     return dialog;
 }
 
@@ -502,9 +499,7 @@ TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(DialogHasButtons(notice, {L"continue"}));
     Click(notice, 1);
-    for (int waited = 0; DirectoryExists(dir) && waited < 20000; waited += 100)
-        Sleep(100);
-    EXPECT_FALSE(DirectoryExists(dir));
+    EXPECT_TRUE(WaitUntil([&dir] { return !DirectoryExists(dir); }, 20000));
     ExpectNothingOfTheProductRegistered();
 }
 
@@ -826,11 +821,7 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
     CloseHandle(started.hThread);
     HANDLE copy = nullptr;
-    for (int waited = 0; !copy && waited < 10000; waited += 100) {
-        Sleep(100);
-        copy = OpenPrivateCopy(dir);
-    }
-    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return (copy = OpenPrivateCopy(dir)) != nullptr; }, 10000));
     EXPECT_EQ(WaitForSingleObject(asked, 15000), WAIT_OBJECT_0) << "the copy asks the client to close, then waits";
     CloseHandle(asked);
     TerminateProcess(copy, 0);

@@ -6,6 +6,7 @@
 
 #include "support/installer_run.h"
 #include "support/screen.h"
+#include "support/wait.h"
 
 namespace wizard_driver {
 
@@ -37,14 +38,9 @@ HWND FindTopLevel(DWORD processId, const std::function<bool(HWND)>& accept)
 
 HWND WaitFor(DWORD processId, const std::function<bool(HWND)>& accept, DWORD timeoutMs)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND found = FindTopLevel(processId, accept))
-            return found;
-        if (GetTickCount() - start > timeoutMs)
-            return nullptr;
-        Pump(50);
-    }
+    HWND found = nullptr;
+    testing_support::WaitUntil([&] { return (found = FindTopLevel(processId, accept)) != nullptr; }, timeoutMs);
+    return found;
 }
 
 struct ChildSearch {
@@ -183,12 +179,7 @@ std::wstring AnswerMessage(DWORD processId, int button, DWORD timeoutMs)
 
 bool WaitGone(HWND window, DWORD timeoutMs)
 {
-    for (DWORD waited = 0; IsWindow(window); waited += 25) {
-        if (waited > timeoutMs)
-            return false;
-        Pump(25);
-    }
-    return true;
+    return testing_support::WaitUntil([window] { return !IsWindow(window); }, timeoutMs);
 }
 
 BYTE LayeredAlpha(HWND window)
@@ -202,13 +193,7 @@ BYTE LayeredAlpha(HWND window)
 
 bool WaitOpaque(HWND window, DWORD timeoutMs)
 {
-    DWORD start = GetTickCount();
-    while (LayeredAlpha(window) != 255) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Pump(20);
-    }
-    return true;
+    return testing_support::WaitUntil([window] { return LayeredAlpha(window) == 255; }, timeoutMs);
 }
 
 DWORD FirstProcessNamed(const wchar_t* fileName)

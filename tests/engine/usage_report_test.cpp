@@ -15,6 +15,7 @@
 #include "support/installer_run.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -155,12 +156,12 @@ protected:
     void ReleasePrograms()
     {
         SetEvent(release_);
-        for (int i = 0; i < 300; ++i) {
-            auto records = standIns_->Records();
-            if (CountEvents(records, L"start") >= started_ && CountEvents(records, L"end") >= started_)
-                break;
-            Sleep(50);
-        }
+        WaitUntil(
+            [this] {
+                auto records = standIns_->Records();
+                return CountEvents(records, L"start") >= started_ && CountEvents(records, L"end") >= started_;
+            },
+            15000);
         ResetEvent(release_);
     }
 

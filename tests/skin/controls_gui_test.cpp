@@ -16,6 +16,7 @@
 #include "support/image_files.h"
 #include "support/resource_module.h"
 #include "support/screen.h"
+#include "support/wait.h"
 #include "winfx/app_module.h"
 
 namespace {
@@ -200,10 +201,10 @@ TEST_F(Controls, PngButtonFollowsThePointer)
     button.Create(StageWindow(), {20, 20, 60, 40}, L"PngButton", kClickable, 0, 2001, kButtonStrip);
     skin_gui::Settle();
     skin_gui::MovePointer(stage_->ToScreen(30, 30));
-    EXPECT_TRUE(skin_gui::WaitFor([&] { return button.GetState() == skin::CPngButton::kHover; }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return button.GetState() == skin::CPngButton::kHover; }, 3000));
     EXPECT_EQ(Show(ScreenAt(button.Handle(), 12, 10)), Show(RGB(0, 0, 255)));
     skin_gui::MovePointer(stage_->ToScreen(200, 200));
-    EXPECT_TRUE(skin_gui::WaitFor([&] { return button.GetState() == skin::CPngButton::kNormal; }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return button.GetState() == skin::CPngButton::kNormal; }, 3000));
 
     // A real click: exactly one notification, and the press stays with the button.
     skin_gui::ClickAt(stage_->ToScreen(30, 30));
@@ -254,12 +255,12 @@ TEST_F(Controls, CheckBoxTogglesAndNotifiesEveryRelease)
 
     const POINT onBox = stage_->ToScreen(30, 68);
     skin_gui::ClickAt(onBox);
-    EXPECT_TRUE(skin_gui::WaitFor([&] { return stage_->Clicks().size() == 1; }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return stage_->Clicks().size() == 1; }, 3000));
     EXPECT_EQ(box.GetState(), skin::CCheckButton::kUnchecked);
     EXPECT_EQ(Show(ScreenAt(box.Handle(), 6, 7)), Show(glyphLook(0, 6, 6)));
 
     skin_gui::ClickAt(onBox);
-    EXPECT_TRUE(skin_gui::WaitFor([&] { return stage_->Clicks().size() == 2; }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return stage_->Clicks().size() == 2; }, 3000));
     EXPECT_EQ(box.GetState(), skin::CCheckButton::kChecked);
     EXPECT_EQ(stage_->Clicks(), (std::vector<LPARAM>{2004, 2004}));
 }
@@ -271,7 +272,7 @@ TEST_F(Controls, TextButtonNotifiesOnRelease)
                             L"\u8bb8\u53ef\u534f\u8bae"));  // 许可协议
     skin_gui::Settle();
     skin_gui::ClickAt(stage_->ToScreen(120, 108));
-    EXPECT_TRUE(skin_gui::WaitFor([&] { return !stage_->Clicks().empty(); }));
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !stage_->Clicks().empty(); }, 3000));
     EXPECT_EQ(stage_->Clicks(), (std::vector<LPARAM>{2005}));
 }
 

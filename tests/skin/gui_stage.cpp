@@ -68,23 +68,6 @@ LRESULT Stage::OnButton(UINT message, WPARAM wParam, LPARAM lParam, bool& handle
     return 0;
 }
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (condition())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(5);
-    }
-}
-
 void Settle(DWORD milliseconds)
 {
     testing_support::PumpMessages(milliseconds);

@@ -4,7 +4,6 @@
 // messages are dispatched.
 #include <windows.h>
 
-#include <functional>
 #include <vector>
 
 #include "support/pointer.h"
@@ -42,8 +41,6 @@ private:
     COLORREF colour_;
 };
 
-// Dispatches messages until the condition holds; false when time ran out.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 3000);
 // Dispatches messages for a while (lets windows paint and the screen settle).
 void Settle(DWORD milliseconds = 150);
 

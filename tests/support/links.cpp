@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/installer_run.h"
+#include "support/wait.h"
 
 namespace testing_support {
 
@@ -80,9 +81,7 @@ std::wstring HostPath(const std::wstring& path)
 bool RunHostTool(const std::wstring& tool, const std::wstring& arguments, const std::function<bool()>& done)
 {
     RunProcess(L"Z:\\bin\\" + tool, L"/bin/" + tool + L" " + arguments, 10000);
-    for (int waited = 0; !done() && waited < 5000; waited += 50)
-        Sleep(50);
-    return done();
+    return WaitUntil(done, 5000);
 }
 
 bool Exists(const std::wstring& path)

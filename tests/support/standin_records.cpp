@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/files.h"
+#include "support/wait.h"
 
 namespace testing_support {
 
@@ -62,12 +63,8 @@ std::vector<StandInRecord> StandInLog::RecordsOf(const std::wstring& program) co
 
 std::vector<StandInRecord> StandInLog::AwaitRecordsOf(const std::wstring& program, size_t count, unsigned timeoutMs) const
 {
-    const unsigned kStepMs = 100;
-    std::vector<StandInRecord> records = RecordsOf(program);
-    for (unsigned waited = 0; records.size() < count && waited < timeoutMs; waited += kStepMs) {
-        Sleep(kStepMs);
-        records = RecordsOf(program);
-    }
+    std::vector<StandInRecord> records;
+    WaitUntil([&] { return (records = RecordsOf(program)).size() >= count; }, timeoutMs);
     return records;
 }
 

@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "system/running_client.h"
 #include "support/screen.h"
+#include "support/wait.h"
 #include "product/product_names.h"
 
 namespace {
@@ -27,9 +28,8 @@ constexpr uint32_t kTextGreen = Rgb(13, 150, 13);
 
 HWND AwaitMessageDialog()
 {
-    HWND dialog = FindMarkedTopLevel(kMessageMarker);
-    for (int waited = 0; !dialog && waited < 20000; waited += 100, dialog = FindMarkedTopLevel(kMessageMarker))
-        PumpMessages(100);
+    HWND dialog = nullptr;
+    WaitUntil([&dialog] { return (dialog = FindMarkedTopLevel(kMessageMarker)) != nullptr; }, 20000);
     return dialog;
 }
 
@@ -117,8 +117,7 @@ TEST_F(UninstallWindows, QuestionAndFinishNoticeInTheMessageDialogLook)
             PostMessageW(question, WM_LBUTTONUP, 0, 2);  // "quit"
         } else {
             PostMessageW(question, WM_LBUTTONUP, 0, 1);  // "continue"
-            for (int waited = 0; IsWindow(question) && waited < 5000; waited += 100)
-                PumpMessages(100);
+            EXPECT_TRUE(WaitUntil([question] { return !IsWindow(question); }, 5000));
             HWND notice = AwaitMessageDialog();
             ASSERT_NE(notice, nullptr);
             PumpMessages(500);
