@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_handle.h"
 #include "pages/display_path.h"
 #include "pages/page_messages.h"
 #include "pages/path_rules.h"
@@ -17,6 +19,7 @@
 #include "pages/page_texts.h"
 #include "pages/start_report.h"
 #include "pages/wizard_exit.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -402,14 +405,36 @@ void CountingSend(const char*)
     InterlockedIncrement(&g_reportsSent);
 }
 
+// The threads of this process.
+size_t ThreadCount()
+{
+    ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    size_t count = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    return count;
+}
+
+// A report leaves on a thread that Meet starts before it returns. Once the
+// process is back to the threads it had before, every send that was started
+// has returned, and none can come later: what was not sent by then never is.
+bool EverySendHasReturned(size_t threadsBefore)
+{
+    return testing_support::WaitUntil([threadsBefore] { return ThreadCount() <= threadsBefore; }, 10000);
+}
+
 TEST(StartReport, LeavesOnceWhenEveryConditionIsMetAndIsAwaitedUntilItHasGone)
 {
     constexpr unsigned kGate = 1u << 1;  // a further condition, as a check run beside the page would add
     g_reportsSent = 0;
+    const size_t threadsBefore = ThreadCount();
     pages::StartReport report(pages::kPageAppeared | kGate, CountingSend, "start");
     report.Meet(pages::kPageAppeared);
     report.Meet(pages::kPageAppeared);
-    EXPECT_FALSE(report.Await(200)) << "the gate is not met yet";
+    ASSERT_TRUE(EverySendHasReturned(threadsBefore));
+    EXPECT_FALSE(report.Await(0)) << "the gate is not met yet";
     EXPECT_EQ(g_reportsSent, 0);
 
     report.Meet(kGate);
@@ -417,44 +442,58 @@ TEST(StartReport, LeavesOnceWhenEveryConditionIsMetAndIsAwaitedUntilItHasGone)
     EXPECT_EQ(g_reportsSent, 1) << "awaited until the sender returned, not only until it began";
     report.Meet(pages::kPageAppeared | kGate);
     EXPECT_TRUE(report.Await(0));
-    Sleep(100);
+    ASSERT_TRUE(EverySendHasReturned(threadsBefore));
     EXPECT_EQ(g_reportsSent, 1) << "sent once";
 }
 
 // A damaged installer withdraws the report: what waits for it goes on at
-// once, and meeting every condition afterwards sends nothing.
+// once, and meeting every condition afterwards sends nothing. The control, not
+// withdrawn, is sent: the wait for the senders sees a send that would come.
 TEST(StartReport, AWithdrawnReportNeverLeavesAndIsNotWaitedFor)
 {
-    g_reportsSent = 0;
-    pages::StartReport report(pages::kStartReportNeeds, CountingSend, "start");
-    report.Meet(pages::kPageAppeared);
-    EXPECT_FALSE(report.Await(0)) << "the control: not sent and not withdrawn yet";
-    report.Withdraw();
-    EXPECT_TRUE(report.Await(0));
-    report.Meet(pages::kStartReportNeeds);
-    Sleep(100);
-    EXPECT_EQ(g_reportsSent, 0);
+    for (bool withdrawn : {false, true}) {
+        SCOPED_TRACE(withdrawn ? "withdrawn" : "the control: not withdrawn");
+        g_reportsSent = 0;
+        const size_t threadsBefore = ThreadCount();
+        pages::StartReport report(pages::kStartReportNeeds, CountingSend, "start");
+        report.Meet(pages::kPageAppeared);
+        EXPECT_FALSE(report.Await(0)) << "not sent and not withdrawn yet";
+        if (withdrawn) {
+            report.Withdraw();
+            EXPECT_TRUE(report.Await(0));
+        }
+        report.Meet(pages::kStartReportNeeds);
+        ASSERT_TRUE(EverySendHasReturned(threadsBefore));
+        EXPECT_EQ(g_reportsSent, withdrawn ? 0 : 1);
+    }
 }
 
 // A report tool slow to start: the start report is still on its way when a
 // later report is asked for. The later one leaves only after it; the control
-// sends it without the wait and shows the fixture lets it overtake.
+// sends it without the wait and shows the fixture lets it overtake. The slow
+// sender holds on until a later report has gone (at most 300 ms), so that one
+// overtakes it whenever it is let, however the threads are scheduled.
 std::vector<std::string> g_reportOrder;
 CRITICAL_SECTION g_reportOrderLock;
+HANDLE g_laterReportSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
-void SlowSend(const char* argument)
+void RecordReport(const char* argument)
 {
-    Sleep(300);
     EnterCriticalSection(&g_reportOrderLock);
     g_reportOrder.push_back(argument);
     LeaveCriticalSection(&g_reportOrderLock);
 }
 
+void SlowSend(const char* argument)
+{
+    WaitForSingleObject(g_laterReportSent, 300);
+    RecordReport(argument);
+}
+
 void QuickSend(const char* argument)
 {
-    EnterCriticalSection(&g_reportOrderLock);
-    g_reportOrder.push_back(argument);
-    LeaveCriticalSection(&g_reportOrderLock);
+    RecordReport(argument);
+    SetEvent(g_laterReportSent);
 }
 
 TEST(StartReport, ALaterReportLeavesAfterTheStartReportStillOnItsWay)
@@ -470,6 +509,7 @@ TEST(StartReport, ALaterReportLeavesAfterTheStartReportStillOnItsWay)
     };
     for (const auto& row : rows) {
         g_reportOrder.clear();
+        ResetEvent(g_laterReportSent);
         pages::StartReport report(pages::kStartReportNeeds, SlowSend, "start");
         report.Meet(pages::kStartReportNeeds);
         if (row.waits)

@@ -10,6 +10,7 @@
 #include "skin/image_ids.h"
 #include "skin/percent_static.h"
 #include "skin/window_drag.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -77,19 +78,6 @@ private:
     skin::FadeRamp ramp_;
 };
 
-// Dispatches messages until the condition holds or the time is up.
-template <typename Condition>
-void PumpUntil(Condition done, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < timeoutMs) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        Sleep(1);
-    }
-}
-
 TEST(Fade, TimerRunsEighteenStepsThenStops)
 {
     FadingWindow fading(skin::kPageFadeOut);
@@ -99,8 +87,12 @@ TEST(Fade, TimerRunsEighteenStepsThenStops)
 
     skin::StartFade(fading.window_, FadingWindow::kTimer, 1, fading.pageFade);
     EXPECT_EQ(fading.pageFade, 0);
-    PumpUntil([&] { return fading.ends > 0; }, 5000);
-    PumpUntil([] { return false; }, 100);  // a timer still running would tick again in this time
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return fading.ends > 0; }, 5000));
+    // A timer still running would tick again: the last tick stopped it. The
+    // control: a timer that runs is there to stop.
+    EXPECT_FALSE(KillTimer(fading.window_, FadingWindow::kTimer)) << "the fade's timer still runs";
+    ASSERT_NE(SetTimer(fading.window_, FadingWindow::kTimer + 1, 1000, nullptr), 0u);
+    EXPECT_TRUE(KillTimer(fading.window_, FadingWindow::kTimer + 1));
     EXPECT_EQ(fading.alphas, Ramp(skin::kPageFadeOut));
     EXPECT_EQ(fading.ends, 1);
     EXPECT_EQ(fading.ticksAfterEnd, 0);
