@@ -25,16 +25,30 @@ void DeleteGdiObject(Handle object)
     DeleteObject(object);
 }
 
+inline void DeleteMemoryDc(HDC dc)
+{
+    DeleteDC(dc);
+}
+
 // A GDI object (font, region, ...), deleted with its owner unless released
 // to a new one (a window region, say).
 template <typename Handle>
 using GdiObject = UniqueOwner<Handle, PointerTraits<Handle, DeleteGdiObject<Handle>>>;
 
-// Selects a GDI object into a device context for one scope.
+// A memory device context (CreateCompatibleDC), deleted with its owner.
+using MemoryDc = UniqueOwner<HDC, PointerTraits<HDC, DeleteMemoryDc>>;
+
+// Selects a GDI object (not a region) into a device context for one scope;
+// the object that was selected before comes back when it goes. No context,
+// or a selection that failed, leaves nothing to put back.
 class ScopedSelection {
 public:
-    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~ScopedSelection() { SelectObject(dc_, previous_); }
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(dc ? SelectObject(dc, object) : nullptr) {}
+    ~ScopedSelection()
+    {
+        if (previous_)
+            SelectObject(dc_, previous_);
+    }
     ScopedSelection(const ScopedSelection&) = delete;
     ScopedSelection& operator=(const ScopedSelection&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Thin owners of memory Windows allocates for the caller to free: the shell's
-// item lists (CoTaskMemFree) and security descriptors (LocalFree).
+// item lists (CoTaskMemFree), security descriptors (LocalFree) and global
+// memory blocks (GlobalFree).
 #include <objbase.h>
 
 #include "base/unique_owner.h"
@@ -10,6 +11,8 @@ using UniqueMemory = UniqueOwner<void*, PointerTraits<void*, Free>>;
 
 inline void FreeCoTaskMemory(void* memory) { CoTaskMemFree(memory); }
 inline void FreeLocalMemory(void* memory) { LocalFree(memory); }
+inline void FreeGlobalMemory(void* memory) { GlobalFree(memory); }
 
 using CoTaskMemory = UniqueMemory<FreeCoTaskMemory>;
 using LocalMemory = UniqueMemory<FreeLocalMemory>;
+using GlobalMemory = UniqueMemory<FreeGlobalMemory>;

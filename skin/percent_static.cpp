@@ -24,12 +24,6 @@ int PercentTextX(int value)
     return 0;
 }
 
-CPercentStatic::~CPercentStatic()
-{
-    if (previousFont_)
-        SelectObject(surface_.Dc(), previousFont_);  // the font is deleted with its member
-}
-
 HWND CPercentStatic::Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle)
 {
     return CreateControl(parent, rect, windowName, style, exStyle, 0);
@@ -55,7 +49,7 @@ LRESULT CPercentStatic::OnCreate(UINT, WPARAM, LPARAM, bool& handled)
     WindowDc window(Handle());
     surface_.Create(window.Get(), width_, height_);
     LoadSkinImage(&background_, kPageBackground, kSkinImageType);
-    previousFont_ = SelectObject(surface_.Dc(), font_.Get());
+    fontSelected_.emplace(surface_.Dc(), font_.Get());
     SetBkMode(surface_.Dc(), TRANSPARENT);
     SetTextColor(surface_.Dc(), kNumberColour);
     handled = false;  // the static control still sets itself up

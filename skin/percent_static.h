@@ -3,6 +3,9 @@
 // page background behind it; the "%" sign belongs to the page background.
 #include <windows.h>
 
+#include <optional>
+
+#include "base/gdi.h"
 #include "product/product_names.h"
 #include "skin/skin_control.h"
 #include "skin/skin_text.h"
@@ -18,7 +21,6 @@ int PercentTextX(int value);
 class CPercentStatic : public SkinControl {
 public:
     CPercentStatic() : SkinControl(ZK_CONTROL_CLASS_PREFIX_W L"PercentStatic") {}
-    ~CPercentStatic() override;
 
     // Composes when its window is created.
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle);
@@ -37,7 +39,7 @@ private:
     SkinSurface surface_;
     winfx::Image background_;
     SkinFont font_{kNumberFontHeight};
-    HGDIOBJ previousFont_ = nullptr;
+    std::optional<ScopedSelection> fontSelected_;  // after the surface and font: undone before they go
     wchar_t text_[8] = {};  // up to 7 characters
 };
 

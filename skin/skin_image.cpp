@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/com.h"
+#include "base/scoped_memory.h"
 #include "skin/image_ids.h"
 #include "winfx/app_module.h"
 
@@ -18,33 +19,26 @@ class GlobalBlock {
 public:
     GlobalBlock(const void* bytes, DWORD size) : block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size))
     {
-        void* target = block_ ? GlobalLock(block_) : nullptr;
+        void* target = block_ ? GlobalLock(block_.get()) : nullptr;
         if (!target)
             return;
         std::memcpy(target, bytes, size);
-        GlobalUnlock(block_);
+        GlobalUnlock(block_.get());
         copied_ = true;
     }
-    ~GlobalBlock()
-    {
-        if (block_)
-            GlobalFree(block_);
-    }
-    GlobalBlock(const GlobalBlock&) = delete;
-    GlobalBlock& operator=(const GlobalBlock&) = delete;
 
     // Decodes the block into image; a stream that cannot be made, like data
     // that cannot be decoded, leaves the image empty.
     void DecodeInto(winfx::Image& image) const
     {
         ComPtr<IStream> stream;
-        if (!copied_ || FAILED(CreateStreamOnHGlobal(block_, FALSE, reinterpret_cast<IStream**>(stream.Receive()))))
+        if (!copied_ || FAILED(CreateStreamOnHGlobal(block_.get(), FALSE, reinterpret_cast<IStream**>(stream.Receive()))))
             return;
         image.Load(stream.get());
     }
 
 private:
-    HGLOBAL block_;
+    GlobalMemory block_;
     bool copied_ = false;
 };
 
@@ -58,8 +52,8 @@ bool DecodeResource(winfx::Image& image, HMODULE module, WORD id, const wchar_t*
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes)
         return false;
+    // A loaded resource is never freed: it lives as long as its module.
     GlobalBlock(bytes, SizeofResource(module, found)).DecodeInto(image);
-    FreeResource(loaded);
     return true;
 }
 

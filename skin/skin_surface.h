@@ -4,6 +4,10 @@
 // Composed once, copied on every paint, released with its owner.
 #include <windows.h>
 
+#include <optional>
+
+#include "base/gdi.h"
+
 namespace skin {
 
 constexpr COLORREF kWhiteKey = RGB(255, 255, 255);
@@ -11,7 +15,6 @@ constexpr COLORREF kWhiteKey = RGB(255, 255, 255);
 class SkinSurface {
 public:
     SkinSurface() = default;
-    ~SkinSurface() { Release(); }
     SkinSurface(const SkinSurface&) = delete;
     SkinSurface& operator=(const SkinSurface&) = delete;
 
@@ -21,7 +24,7 @@ public:
     // Deletes the bitmap, then the device context.
     void Release();
 
-    HDC Dc() const { return dc_; }
+    HDC Dc() const { return dc_.get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -33,9 +36,12 @@ public:
     bool KeyedCopyTo(HDC dest, int x, int y, int width, int height, COLORREF key) const;
 
 private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    // Declared in this order, so they go the other way: the bitmap is
+    // deselected first (a selected bitmap cannot be deleted), then deleted,
+    // then the context.
+    MemoryDc dc_;
+    GdiObject<HBITMAP> bitmap_;
+    std::optional<ScopedSelection> selection_;
     int width_ = 0;
     int height_ = 0;
 };

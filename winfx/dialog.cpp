@@ -33,12 +33,6 @@ bool ReturnsResultDirectly(UINT message)
     }
 }
 
-Dialog::~Dialog()
-{
-    if (window_)
-        DestroyWindow(window_);
-}
-
 INT_PTR Dialog::DoModal(HWND owner, LPARAM initParam)
 {
     t_creating = this;
@@ -59,7 +53,7 @@ HWND Dialog::Create(HWND parent, LPARAM initParam)
 
 bool Dialog::EndDialog(INT_PTR result)
 {
-    return window_ && ::EndDialog(window_, result);
+    return window_ && ::EndDialog(window_.get(), result);
 }
 
 INT_PTR CALLBACK Dialog::DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -70,7 +64,7 @@ INT_PTR CALLBACK Dialog::DialogProcedure(HWND window, UINT message, WPARAM wPara
         if (!self)
             return FALSE;
         t_creating = nullptr;
-        self->window_ = window;
+        self->window_.reset(window);
         SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     }
 
@@ -78,7 +72,7 @@ INT_PTR CALLBACK Dialog::DialogProcedure(HWND window, UINT message, WPARAM wPara
     bool handled = self->ProcessWindowMessage(window, message, wParam, lParam, result);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, DWLP_USER, 0);
-        self->window_ = nullptr;
+        self->window_.release();  // the system destroys it
         self->OnFinalMessage(window);  // may delete the object: not touched below
     }
     if (!handled)

@@ -4,6 +4,7 @@
 // does not handle get the system's default dialog processing.
 #include <windows.h>
 
+#include "base/scoped_window.h"
 #include "winfx/message_map.h"
 
 namespace winfx {
@@ -12,7 +13,7 @@ class Dialog : public MessageMap {
 public:
     explicit Dialog(WORD templateId) : templateId_(templateId) {}
     // A modeless dialog still open when its object goes is destroyed with it.
-    ~Dialog() override;
+    ~Dialog() override = default;
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
@@ -23,7 +24,7 @@ public:
     HWND Create(HWND parent, LPARAM initParam = 0);
     bool EndDialog(INT_PTR result);
 
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.get(); }
 
 protected:
     // After the window's last message (WM_NCDESTROY); the object is detached.
@@ -33,7 +34,7 @@ private:
     static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     WORD templateId_;
-    HWND window_ = nullptr;
+    WindowOwner window_;  // released at the window's last message
 };
 
 // How a dialog procedure hands back a handled message's answer: most

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "winfx/decode_layout.h"
@@ -53,9 +54,7 @@ Image::~Image()
 
 void Image::Destroy()
 {
-    if (bitmap_)
-        DeleteObject(bitmap_);
-    bitmap_ = nullptr;
+    bitmap_.reset();
     top_ = nullptr;
     width_ = height_ = bitsPerPixel_ = pitch_ = 0;
     hasAlpha_ = false;
@@ -111,15 +110,12 @@ bool Image::CreateDib(int width, int height, int bitsPerPixel, const uint32_t* p
     info.header.biClrUsed = static_cast<DWORD>(paletteEntries);
 
     void* bits = nullptr;
-    HBITMAP bitmap =
-        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap)
-            DeleteObject(bitmap);
+    GdiObject<HBITMAP> bitmap(
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits)
         return false;
-    }
     int stride = StrideOf(width, bitsPerPixel);
-    bitmap_ = bitmap;
+    bitmap_ = std::move(bitmap);
     width_ = width;
     height_ = height;
     bitsPerPixel_ = bitsPerPixel;
@@ -176,7 +172,7 @@ bool Image::AlphaBlend(HDC dest, int xDest, int yDest, int width, int height, in
 {
     if (!bitmap_)
         return false;
-    ScratchDc source(bitmap_);
+    ScratchDc source(bitmap_.get());
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(hasAlpha_ ? AC_SRC_ALPHA : 0)};
     return GdiAlphaBlend(dest, xDest, yDest, width, height, source.Get(), xSrc, ySrc, width, height, blend) != FALSE;
 }
@@ -185,7 +181,7 @@ bool Image::BitBlt(HDC dest, int xDest, int yDest, int width, int height, int xS
 {
     if (!bitmap_)
         return false;
-    ScratchDc source(bitmap_);
+    ScratchDc source(bitmap_.get());
     return ::BitBlt(dest, xDest, yDest, width, height, source.Get(), xSrc, ySrc, rop) != FALSE;
 }
 
@@ -193,7 +189,7 @@ bool Image::Draw(HDC dest, const RECT& destRect, const RECT& srcRect) const
 {
     if (!bitmap_)
         return false;
-    ScratchDc source(bitmap_);
+    ScratchDc source(bitmap_.get());
     int destWidth = destRect.right - destRect.left, destHeight = destRect.bottom - destRect.top;
     int srcWidth = srcRect.right - srcRect.left, srcHeight = srcRect.bottom - srcRect.top;
     if (hasAlpha_) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "base/gdi.h"
+
 namespace winfx {
 
 class Image {
@@ -29,8 +31,8 @@ public:
     bool CopyFrom(const Image& source);
     void Destroy();
 
-    bool IsNull() const { return bitmap_ == nullptr; }
-    HBITMAP Bitmap() const { return bitmap_; }
+    bool IsNull() const { return !bitmap_; }
+    HBITMAP Bitmap() const { return bitmap_.get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int BitsPerPixel() const { return bitsPerPixel_; }
@@ -59,7 +61,7 @@ private:
     bool CreateDib(int width, int height, int bitsPerPixel, const uint32_t* palette, int paletteEntries,
                    bool rgb565);
 
-    HBITMAP bitmap_ = nullptr;
+    GdiObject<HBITMAP> bitmap_;
     uint8_t* top_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -18,30 +18,18 @@ HDC TakeDc()
     return CreateCompatibleDC(nullptr);
 }
 
-void ReturnDc(HDC dc)
+}  // namespace
+
+void ScratchDc::ReturnToPool(HDC dc)
 {
     for (std::atomic<HDC>& slot : g_pool) {
         HDC empty = nullptr;
         if (slot.compare_exchange_strong(empty, dc))
             return;
     }
-    DeleteDC(dc);
+    DeleteMemoryDc(dc);
 }
 
-}  // namespace
-
-ScratchDc::ScratchDc(HBITMAP bitmap) : dc_(TakeDc())
-{
-    if (dc_)
-        previous_ = SelectObject(dc_, bitmap);
-}
-
-ScratchDc::~ScratchDc()
-{
-    if (!dc_)
-        return;
-    SelectObject(dc_, previous_);
-    ReturnDc(dc_);
-}
+ScratchDc::ScratchDc(HBITMAP bitmap) : dc_(TakeDc()), selection_(dc_.get(), bitmap) {}
 
 }  // namespace winfx

@@ -6,20 +6,24 @@
 // finds no free slot on return is deleted.
 #include <windows.h>
 
+#include "base/gdi.h"
+#include "base/unique_owner.h"
+
 namespace winfx {
 
 class ScratchDc {
 public:
     explicit ScratchDc(HBITMAP bitmap);
-    ~ScratchDc();
-    ScratchDc(const ScratchDc&) = delete;
-    ScratchDc& operator=(const ScratchDc&) = delete;
 
-    HDC Get() const { return dc_; }
+    HDC Get() const { return dc_.get(); }
 
 private:
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
+    // Gives the context back to the pool, or deletes it when the pool is full.
+    static void ReturnToPool(HDC dc);
+
+    // In this order, so the bitmap is deselected before the context goes back.
+    UniqueOwner<HDC, PointerTraits<HDC, ReturnToPool>> dc_;
+    ScopedSelection selection_;
 };
 
 }  // namespace winfx

@@ -35,12 +35,6 @@ bool RegisterStaticClass(HINSTANCE instance, const wchar_t* className, WNDPROC p
 
 }  // namespace
 
-StaticWindow::~StaticWindow()
-{
-    if (window_)
-        DestroyWindow(window_);
-}
-
 HWND StaticWindow::Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle,
                           UINT id)
 {
@@ -63,7 +57,7 @@ LRESULT CALLBACK StaticWindow::WindowProcedure(HWND window, UINT message, WPARAM
         if (!self)
             return CallWindowProcW(g_staticProcedure.load(), window, message, wParam, lParam);
         t_creating = nullptr;
-        self->window_ = window;
+        self->window_.reset(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
 
@@ -72,7 +66,7 @@ LRESULT CALLBACK StaticWindow::WindowProcedure(HWND window, UINT message, WPARAM
         result = CallWindowProcW(g_staticProcedure.load(), window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
+        self->window_.release();  // the system destroys it
         self->OnFinalMessage(window);  // may delete the object: not touched below
     }
     return result;

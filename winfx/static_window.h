@@ -8,6 +8,7 @@
 // mouse input.
 #include <windows.h>
 
+#include "base/scoped_window.h"
 #include "winfx/message_map.h"
 
 namespace winfx {
@@ -18,7 +19,7 @@ public:
 
     explicit StaticWindow(const wchar_t* className) : className_(className) {}
     // A window still alive when its object goes is destroyed with it.
-    ~StaticWindow() override;
+    ~StaticWindow() override = default;
     StaticWindow(const StaticWindow&) = delete;
     StaticWindow& operator=(const StaticWindow&) = delete;
 
@@ -26,7 +27,7 @@ public:
     // means kDefaultStyle. Null when it could not be created.
     HWND Create(HWND parent, const RECT& rect, const wchar_t* windowName, DWORD style, DWORD exStyle, UINT id);
 
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.get(); }
 
 protected:
     // After the window's last message (WM_NCDESTROY); the object is detached.
@@ -36,7 +37,7 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     const wchar_t* className_;
-    HWND window_ = nullptr;
+    WindowOwner window_;  // released at the window's last message
 };
 
 }  // namespace winfx

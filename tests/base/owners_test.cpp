@@ -13,6 +13,7 @@
 #include "base/gdi.h"
 #include "base/scoped_handle.h"
 #include "base/scoped_memory.h"
+#include "base/scoped_window.h"
 
 namespace {
 
@@ -269,6 +270,71 @@ TEST(GdiObject, DeletesWhatItHoldsOnce)
     EXPECT_TRUE(exists(kept)) << "a released brush stays";
     DeleteObject(kept);
     EXPECT_FALSE(exists(kept)) << "the control: the look sees a deleted brush";
+}
+
+// The owners the toolkit takes from here: each gives back what it holds when
+// it goes, and keeps nothing of what it released. The first look of each
+// case is the control: the look sees the thing alive before anything is done.
+struct GivenBackCase {
+    const char* name;
+    void* (*make)();
+    bool (*alive)(void* thing);
+    void (*owned)(void* thing, bool release);  // held by its owner, released first or not
+    void (*free)(void* thing);                  // what a released thing needs by hand
+};
+
+const GivenBackCase kGivenBackCases[] = {
+    {"memory device context", [] { return static_cast<void*>(CreateCompatibleDC(nullptr)); },
+     [](void* t) { return GetObjectType(t) == OBJ_MEMDC; },
+     [](void* t, bool release) { MemoryDc owner(static_cast<HDC>(t)); if (release) owner.release(); },
+     [](void* t) { DeleteDC(static_cast<HDC>(t)); }},
+    {"global memory block", [] { return static_cast<void*>(GlobalAlloc(GMEM_MOVEABLE, 16)); },
+     [](void* t) { return GlobalSize(t) != 0; },
+     [](void* t, bool release) { GlobalMemory owner(t); if (release) owner.release(); },
+     [](void* t) { GlobalFree(t); }},
+    {"window",
+     [] {
+         return static_cast<void*>(
+             CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+     },
+     [](void* t) { return IsWindow(static_cast<HWND>(t)) != FALSE; },
+     [](void* t, bool release) { WindowOwner owner(static_cast<HWND>(t)); if (release) owner.release(); },
+     [](void* t) { DestroyWindow(static_cast<HWND>(t)); }},
+};
+
+TEST(Owners, GiveBackWhatTheyHoldAndNothingReleased)
+{
+    for (const GivenBackCase& c : kGivenBackCases) {
+        void* thing = c.make();
+        ASSERT_TRUE(thing) << c.name;
+        EXPECT_TRUE(c.alive(thing)) << c.name << ": the control";
+        c.owned(thing, false);
+        EXPECT_FALSE(c.alive(thing)) << c.name << ": given back when its owner went";
+        thing = c.make();
+        c.owned(thing, true);
+        EXPECT_TRUE(c.alive(thing)) << c.name << ": released, kept";
+        c.free(thing);
+    }
+}
+
+// A selection puts back what was selected before; a context that is not
+// there, or a selection that failed, leaves nothing to put back.
+TEST(ScopedSelection, PutsBackWhatWasSelected)
+{
+    MemoryDc dc(CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(dc);
+    const HGDIOBJ stock = GetCurrentObject(dc.get(), OBJ_BITMAP);
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc.get(), 4, 4));
+    {
+        ScopedSelection selected(dc.get(), bitmap.get());
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), bitmap.get()) << "the control: the look sees a selection";
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), stock);
+    { ScopedSelection nothing(nullptr, bitmap.get()); }
+    {
+        ScopedSelection failed(dc.get(), nullptr);
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), stock) << "a failed selection put nothing back";
 }
 
 }  // namespace
