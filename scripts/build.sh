@@ -10,6 +10,9 @@
 # signed with the PKCS#12 certificate PFX, whose password is read from the
 # environment variable ZK_SIGN_PASSWORD; --timestamp names an RFC 3161
 # time-stamp server. Without --sign the programs are not signed.
+# A build that fails (a refused edition, a certificate that cannot sign, a
+# compile error) leaves no installer or Uninstall.exe of the editions it
+# builds in their folders: the last good build's would pass for this one's.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/editions.sh"
@@ -27,10 +30,21 @@ while [ $# -gt 0 ]; do
         *) echo "usage: build.sh [--edition NAME] [--sign PFX [--timestamp URL]]" >&2; exit 2 ;;
     esac
 done
+withdraw() {
+    for arch in i686 x64; do
+        for name in ${edition:-$(editions)}; do
+            rm -f "$(edition_programs "$arch" "$name")"/*.exe
+        done
+    done
+    echo "build.sh: the build failed; no installer of ${edition:-any edition} is left in build/*/editions/" >&2
+}
+trap 'status=$?; [ $status -eq 0 ] || withdraw; exit $status' EXIT
 if [ -n "$pfx" ]; then
     [ -f "$pfx" ] || { echo "build.sh: no certificate file $pfx" >&2; exit 1; }
     pfx=$(cd "$(dirname "$pfx")" && pwd)/$(basename "$pfx")
     [ -n "${ZK_SIGN_PASSWORD+set}" ] || { echo "build.sh: set ZK_SIGN_PASSWORD to the certificate's password" >&2; exit 1; }
+    # Before anything is built: a certificate that cannot sign stops it here.
+    sh "$root/tools/signing_certificate.sh" "$pfx"
     if [ -z "$timestamp" ]; then
         echo "build.sh: no --timestamp server given: signing without a time stamp" >&2
         export ZK_SIGN_TIMESTAMP_NOTED=1

@@ -11,18 +11,28 @@ pfx=$1 file=$2 timestamp=${3:-}
 # A program that is not signed goes: the build tool would otherwise take it as
 # up to date, and the next build would ship it unsigned.
 refuse() {
-    rm -f "$file" "$file.signing"
-    echo "sign.sh: $1" >&2
+    rm -f "$file" "$file.signing" "$file.log"
+    [ $# -eq 0 ] || echo "sign.sh: $1" >&2
     exit 1
 }
-[ -n "${ZK_SIGN_PASSWORD+set}" ] || refuse "ZK_SIGN_PASSWORD is not set (the password of $pfx)"
-[ -f "$pfx" ] || refuse "no certificate file $pfx"
+# It says itself what is wrong with the certificate.
+sh "$(dirname "$0")/signing_certificate.sh" "$pfx" || refuse
 
 signed="$file.signing"
 rm -f "$signed"
 set -- sign -pkcs12 "$pfx" -readpass - -h sha256 -in "$file" -out "$signed"
-[ -z "$timestamp" ] || set -- "$@" -ts "$timestamp"
 # printf is the shell's own: the password reaches the pipe without a command line.
-printf '%s' "$ZK_SIGN_PASSWORD" | osslsigncode "$@" \
-    || refuse "could not sign $file (wrong password, or not a code-signing certificate?)"
+sign() { printf '%s' "$ZK_SIGN_PASSWORD" | osslsigncode "$@" >"$file.log" 2>&1; }
+if [ -n "$timestamp" ] && ! sign "$@" -ts "$timestamp"; then
+    # The certificate passed its checks: a signature without the stamp tells
+    # a server that gave none from a signing that fails anyway.
+    rm -f "$signed"
+    sign "$@" && refuse "the time-stamp server $timestamp gave no time stamp for $file (unreachable, or no RFC 3161 server); nothing was signed"
+    refuse "could not sign $file: $(tail -n 1 "$file.log")"
+elif [ -z "$timestamp" ] && ! sign "$@"; then
+    refuse "could not sign $file: $(tail -n 1 "$file.log")"
+fi
+rm -f "$file.log"
+# osslsigncode writes a new file with the default mode: the program keeps its run bit.
+chmod --reference="$file" "$signed"
 mv -f "$signed" "$file"

@@ -121,7 +121,7 @@ missing_certificate() {
     cmake -S "$source_dir" -B "$work/missing tree" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-x86_64.cmake" \
         "-DZK_SIGN_PFX=$certs/absent.pfx" >"$work/hostile.log" 2>&1
 }
-hostile "wrong password" "could not sign" wrong_password
+hostile "wrong password" "does not open with the password" wrong_password
 hostile "no password" "ZK_SIGN_PASSWORD is not set" no_password
 hostile "missing certificate file" "no certificate file" missing_certificate
 
