@@ -15,6 +15,9 @@ check_edition "$edition" || exit 2
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 name=$(installer_name "$edition")
+# The wizard's test built against this edition's data and art, the tour that
+# CTest runs too (e2e_wizard for the first edition, e2e_wizard_NAME for another).
+if [ "$edition" = "$(first_edition)" ]; then wizard_test=e2e_wizard.exe; else wizard_test=e2e_wizard_$edition.exe; fi
 installer="$(edition_programs x64 "$edition")/$name"
 
 prefix=$(mktemp -d /tmp/zelkor-demo.XXXXXX)
@@ -72,8 +75,8 @@ else
     set +e
     ZK_INSTALLER="$(echo "Z:$installer" | tr / '\\')" \
     ZK_ARTIFACTS="$(echo "Z:$shots" | tr / '\\')" \
-        sh "$root/tests/support/run_on_display.sh" "$state" "$gui" "$root/build/x64/tests/e2e/e2e_wizard.exe" \
-        --gtest_filter='*QuickInstall*:*CustomPageRoutes*:*ExistingFolder*:*QuittingFromEitherPage*' --gtest_brief=1
+        sh "$root/tests/support/run_on_display.sh" "$state" "$gui" "$root/build/x64/tests/e2e/$wizard_test" \
+        --gtest_filter="$(grep -v '^#' "$root/tests/e2e/wizard_tour.txt")" --gtest_brief=1
     echo "wizard runs: exit code $?"
     set -e
     montage -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -label '%t' -geometry '+8+8' -tile 3x -background '#dddddd' "$shots"/wizard_*.png "$shots/contact_sheet.png"

@@ -46,3 +46,17 @@ add_test(NAME e2e_wizard_round_trip${ZK_TEST_SUFFIX}
 set_tests_properties(e2e_wizard_round_trip${ZK_TEST_SUFFIX} PROPERTIES
     TIMEOUT 900)
 
+
+# The wizard driven on the test display, built against the edition's own data
+# and art (the pixels it compares are the edition's). The first edition runs
+# every row; the others the tour the demo shows (wizard_tour.txt), which
+# scripts/demo.sh NAME runs from this same program.
+zk_add_gui_test(e2e_wizard${ZK_TEST_SUFFIX} INSTALLER
+    SOURCES wizard_gui_test.cpp wizard_driver.cpp page_pixels.cpp installed_system.cpp
+    LIBS zk_skin zk_skin_art_${ZK_TEST_EDITION} zk_pages)
+add_dependencies(e2e_wizard${ZK_TEST_SUFFIX} ${ZK_TEST_CLIENT})
+target_compile_definitions(e2e_wizard${ZK_TEST_SUFFIX} PRIVATE ZK_STANDIN_CLIENT=L"Z:$<TARGET_FILE:${ZK_TEST_CLIENT}>")
+if(ZK_TEST_SUFFIX)
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/wizard_tour.txt tour REGEX "^[^#]")
+    set_property(TEST e2e_wizard${ZK_TEST_SUFFIX} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${tour}")
+endif()
