@@ -10,9 +10,40 @@ class EditionError(Exception):
     pass
 
 
-def _table_lines(path):
+# The keys of manifest.json and the kind of value each takes.
+MANIFEST_KEYS = {
+    "InstallerName": str, "CreateShortcuts": bool, "InstallDir": str, "InstallSubdirName": str,
+    "WindowTitle": str, "AgreementPath": str, "DisplayName": str, "ShortcutName": str,
+    "StartInstallReport": str, "CancelInstallReport": str, "QuickInstallReport": str,
+    "RunAtStartup": bool, "LaunchAfterInstall": bool, "UninstallProgram": str, "QuietUninstallCommand": str,
+    "UninstallLines": list, "FirstInstallCommands": list, "RepeatInstallCommands": list,
+}
+KIND_NAMES = {str: "a text", bool: "true or false", list: "a list of texts"}
+
+
+def _numbered_lines(path):
+    """(line number from 1, text) of a table's rows: blank lines and '#' comments are no rows."""
     with open(path, encoding="utf-8") as f:
-        return [line.rstrip("\r\n") for line in f if line.strip() and not line.startswith("#")]
+        return [(number, line.rstrip("\r\n")) for number, line in enumerate(f, 1)
+                if line.strip() and not line.startswith("#")]
+
+
+def _table_lines(path):
+    return [text for _, text in _numbered_lines(path)]
+
+
+def check_manifest_keys(values):
+    """Every key the build reads, each with a value of its kind, and no other (a misspelt key would be ignored)."""
+    if not isinstance(values, dict):
+        raise EditionError("manifest.json holds no object of keys")
+    missing = [key for key in MANIFEST_KEYS if key not in values]
+    unknown = sorted(set(values) - set(MANIFEST_KEYS))
+    if missing or unknown:
+        raise EditionError(f"manifest.json: missing {missing}, unknown {unknown}; the keys are {list(MANIFEST_KEYS)}")
+    for key, kind in MANIFEST_KEYS.items():
+        value = values[key]
+        if not isinstance(value, kind) or (kind is list and not all(isinstance(text, str) for text in value)):
+            raise EditionError(f"manifest.json: {key} {value!r} is not {KIND_NAMES[kind]}")
 
 
 def gbk(text, limit=SLOT_TEXT_BYTES, what="text"):
@@ -26,12 +57,21 @@ def gbk(text, limit=SLOT_TEXT_BYTES, what="text"):
 
 
 class PayloadRow:
-    def __init__(self, index, name, content):
-        self.index, self.name = index, name
+    """Row i of payload.tsv counts the rows from 0, without blank and comment
+    lines; messages name it with its line of the file."""
+    def __init__(self, index, line, text):
+        self.index, self.line = index, line
+        if "\t" not in text:
+            raise EditionError(f"{self.where}: {text!r} is not a name, a tab and the content")
+        self.name, content = text.split("\t", 1)
         kind, _, arg = content.partition(":")
         if kind not in ("bytes", "program", "file", "none"):
-            raise EditionError(f"payload row {index}: unknown content {content!r}")
+            raise EditionError(f"{self.where}: unknown content {content!r}")
         self.kind, self.arg = kind, arg
+
+    @property
+    def where(self):
+        return f"payload row {self.index} (payload.tsv line {self.line})"
 
     @property
     def resource_id(self):
@@ -41,11 +81,15 @@ class PayloadRow:
 class Edition:
     def __init__(self, folder):
         self.folder = folder
-        with open(os.path.join(folder, "manifest.json"), encoding="utf-8") as f:
-            self.values = json.load(f)
+        try:
+            with open(os.path.join(folder, "manifest.json"), encoding="utf-8") as f:
+                self.values = json.load(f)
+        except ValueError as e:
+            raise EditionError(f"manifest.json is no JSON: {e}") from None
+        check_manifest_keys(self.values)
         self.stale_files = _table_lines(os.path.join(folder, "stale_files.txt"))
-        self.payload = [PayloadRow(i, *line.split("\t", 1))
-                        for i, line in enumerate(_table_lines(os.path.join(folder, "payload.tsv")))]
+        self.payload = [PayloadRow(i, *numbered)
+                        for i, numbered in enumerate(_numbered_lines(os.path.join(folder, "payload.tsv")))]
         catalogue = os.path.join(folder, "art", "catalogue.tsv")
         self.art = [line.split("\t", 2) for line in _table_lines(catalogue)] if os.path.exists(catalogue) else []
 

@@ -56,7 +56,8 @@ def check_payload_names(edition):
     for row in edition.payload:
         first = seen.setdefault(row.name.lower(), row)
         if first is not row:
-            raise EditionError(f"payload rows {first.index} and {row.index} both name {row.name!r}")
+            raise EditionError(f"{first.where} ({first.name!r}) and {row.where} ({row.name!r}) name the same file "
+                               f"(Windows compares names without case)")
 
 
 def check_named_rows(edition, product):
@@ -74,7 +75,7 @@ def check_named_rows(edition, product):
         if row is None:
             raise EditionError(f"{who} names {file_name!r}, which is no payload row")
         if row.kind == "none":
-            raise EditionError(f"{who} names {file_name!r}, whose payload row {row.index} carries nothing")
+            raise EditionError(f"{who} names {file_name!r}, whose {row.where} carries nothing")
     if program_of(v["QuietUninstallCommand"]).lower() != v["UninstallProgram"].lower():
         raise EditionError(f"QuietUninstallCommand {v['QuietUninstallCommand']!r} does not start "
                            f"UninstallProgram {v['UninstallProgram']!r}")
@@ -91,13 +92,12 @@ def check_directories(edition):
             folders.setdefault("/".join(parts[:depth]), row)
     for folder, row in folders.items():
         if folder in files:
-            raise EditionError(f"payload row {files[folder].index} names the file {folder!r}, "
-                               f"which row {row.index} ({row.name!r}) needs as a folder")
+            raise EditionError(f"{files[folder].where} names the file {folder!r}, "
+                               f"which {row.where} ({row.name!r}) needs as a folder")
     for entry in edition.stale_files:
         relative = entry.lstrip("/").lower()
         if relative.endswith("/") and relative[:-1] in files:
-            raise EditionError(f"stale entry {entry!r} names a folder where payload row "
-                               f"{files[relative[:-1]].index} puts a file")
+            raise EditionError(f"stale entry {entry!r} names a folder where {files[relative[:-1]].where} puts a file")
         if not relative.endswith("/") and relative in folders:
             raise EditionError(f"stale entry {entry!r} names a payload folder as a file; "
                                f"a folder entry ends in '/'")

@@ -63,7 +63,7 @@ def joined_entries(edition):
         yield relative, 0, "stale file"
     for row in edition.payload:
         if row.name.endswith("/") or not inside(row.name):
-            raise EditionError(f"payload row {row.index}: {row.name!r} does not name a file inside the install directory")
+            raise EditionError(f"{row.where}: {row.name!r} does not name a file inside the install directory")
         yield row.name, 0, "payload name"
     for command in edition.values["FirstInstallCommands"] + edition.values["RepeatInstallCommands"]:
         yield command, 2, "install command"

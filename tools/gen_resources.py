@@ -63,15 +63,15 @@ def resource_lines(edition, payload_dir, programs):
             continue
         if row.kind == "program":
             if row.arg not in programs:
-                raise EditionError(f"payload row {row.index} names program {row.arg!r}, which the build did not pass")
+                raise EditionError(f"{row.where} names program {row.arg!r}, which the build did not pass")
             source = programs[row.arg]
         elif row.kind == "file":
             source = edition.file_path(row.arg)
             if not os.path.isfile(source):
-                raise EditionError(f"payload row {row.index} names file {row.arg!r}, which the edition lacks")
+                raise EditionError(f"{row.where} names file {row.arg!r}, which the edition lacks")
         else:
             if not row.arg.isdigit():
-                raise EditionError(f"payload row {row.index}: bytes:{row.arg} is no size")
+                raise EditionError(f"{row.where}: bytes:{row.arg} is no size")
             # The bytes follow from the name and the size alone: editions share one file per both.
             source = os.path.join(payload_dir, str(int(row.arg)), row.name)
             write_if_changed(source, filler(row.name, int(row.arg)))

@@ -1,6 +1,7 @@
 """What the manifest generator refuses to build, each beside an edition it builds."""
 import json
 import os
+import re
 import shutil
 import struct
 import sys
@@ -154,11 +155,45 @@ class Generator(unittest.TestCase):
             with self.subTest(message=message, change=change):
                 self.assertRefused(message, **change)
 
+    def test_manifest_keys_and_payload_rows(self):
+        """A key left out, misspelt or of another kind, and a payload row without its tab, each named;
+        the edition as it is builds (the control)."""
+        rows = [
+            (lambda v: v.pop("RunAtStartup"), r"missing \['RunAtStartup'\], unknown \[\]"),
+            (lambda v: v.update(LaunchAfterinstall=v.pop("LaunchAfterInstall")),
+             r"missing \['LaunchAfterInstall'\], unknown \['LaunchAfterinstall'\]"),
+            (lambda v: v.update(CreateShortcuts="true"), "CreateShortcuts 'true' is not true or false"),
+            (lambda v: v.update(UninstallLines="48162037_2016/3.10330.24030"), "UninstallLines .* is not a list of texts"),
+            (lambda v: v.update(DisplayName=None), "DisplayName None is not a text"),
+        ]
+        self.assertBuilds()
+        for change, refusal in rows:
+            with self.subTest(refusal=refusal):
+                edition = self.edition()
+                values = dict(self.values)
+                change(values)
+                with open(os.path.join(edition.folder, "manifest.json"), "w", encoding="utf-8") as f:
+                    json.dump(values, f, ensure_ascii=False)
+                with self.assertRaisesRegex(EditionError, refusal):
+                    Edition(edition.folder)
+        with self.assertRaisesRegex(EditionError, r"payload.tsv line \d+\): 'extra.txt bytes:1' is not a name, a tab"):
+            self.edition(payload=["extra.txt bytes:1"])
+
     def test_no_two_rows_write_one_file(self):
         self.assertBuilds(payload=["extra/a.txt\tbytes:1", "extra/b.txt\tbytes:1"])
-        for name in (PRODUCT.values["ClientFile"], PRODUCT.values["ClientFile"].upper()):
+        client = PRODUCT.values["ClientFile"]
+        for name in (client, client.upper()):
             with self.subTest(name=name):
-                self.assertRefused("both name", payload=[name + "\tbytes:1"])
+                # Both spellings, each row with its line of the file: the added row is the last line,
+                # its number counts the comment lines that the row number leaves out.
+                edition = self.edition(payload=[name + "\tbytes:1"])
+                with open(os.path.join(edition.folder, "payload.tsv"), encoding="utf-8") as f:
+                    lines = f.readlines()
+                self.assertGreater(len(lines), len(edition.payload))
+                refusal = (rf"\('{re.escape(client)}'\) and payload row {len(edition.payload) - 1} "
+                           rf"\(payload.tsv line {len(lines)}\) \('{re.escape(name)}'\) name the same file")
+                with self.assertRaisesRegex(EditionError, refusal):
+                    generate(edition, "http://example.test", PRODUCT)
 
     def test_directory_rows_agree(self):
         client = PRODUCT.values["ClientFile"]
