@@ -16,21 +16,20 @@ bool PayloadWriter(WORD resourceId, const wchar_t* resourceType, const wchar_t* 
 {
     HMODULE self = GetModuleHandleW(nullptr);
     HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(resourceId), resourceType);
-    if (!resource) {
-        // Rows without content travel without a resource and end as empty
-        // files; whether the empty file could be made is not reported.
-        ScopedHandle empty(CreateTarget(targetPath));
-        return true;
-    }
-    HGLOBAL loaded = LoadResource(self, resource);
+    HGLOBAL loaded = resource ? LoadResource(self, resource) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    DWORD size = SizeofResource(self, resource);
     if (!bytes)
-        return false;
+        return false;  // a row with content whose resource is gone: the check refuses such an installer first
+    DWORD size = SizeofResource(self, resource);
 
     ScopedHandle file(CreateTarget(targetPath));
     if (!file.valid())
         return false;
     DWORD written = 0;
     return WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
+}
+
+bool EmptyPayloadFile(const wchar_t* targetPath)
+{
+    return ScopedHandle(CreateTarget(targetPath)).valid();
 }

@@ -3,135 +3,97 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-#include <string>
+#include <vector>
 
 #include "base/step_trace.h"
 
 namespace {
 
-const wchar_t* TypeOf(ResourceKind kind)
+bool SameType(const wchar_t* a, const wchar_t* b)
 {
-    switch (kind) {
-    case ResourceKind::Payload: return L"IZK";
-    case ResourceKind::ReportTool: return L"EXE";
-    case ResourceKind::SkinImage: return L"PNG";
-    case ResourceKind::Icon: return RT_GROUP_ICON;
-    }
-    return nullptr;
+    if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b))
+        return a == b;
+    return wcscmp(a, b) == 0;
 }
 
-struct Bytes {
-    const BYTE* data = nullptr;
-    DWORD size = 0;
-};
-
-// A resource's mapped bytes; empty data when it is missing. Resources of
-// the module's own image need no release.
-Bytes Mapped(HMODULE module, WORD id, const wchar_t* type)
+bool Matches(ImageView image, const CarriedResource& row)
 {
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return {};
-    return {static_cast<const BYTE*>(data), SizeofResource(module, found)};
+    const ResourceBytes found = FindImageResource(image, row.type, row.id);
+    if (!row.carried)
+        return found.state == ResourceState::Missing;
+    return found.state == ResourceState::Found && found.size == row.size &&
+           XXH3_64bits(found.data, found.size) == row.digest;
 }
 
-class Digest {
-public:
-    Digest() { XXH3_64bits_reset(&state_); }
-    void Add(const BYTE* data, size_t size)
-    {
-        XXH3_64bits_update(&state_, data, size);
-        size_ += size;
-    }
-    bool Matches(const CarriedResource& row) const
-    {
-        return size_ == row.size && XXH3_64bits_digest(&state_) == row.digest;
-    }
-
-private:
-    XXH3_state_t state_;
-    size_t size_ = 0;
-};
-
-// The group header, each image's entry up to its size, then each image:
-// the runs the build hashed from the icon file.
-bool IconMatches(HMODULE module, const CarriedResource& row)
+bool NamedByARow(ResourceTable table, const wchar_t* type, WORD id)
 {
-    constexpr size_t kHeader = 6, kEntry = 14, kEntryKept = 12, kBytesInRes = 8, kIconId = 12;
-    Bytes group = Mapped(module, row.id, RT_GROUP_ICON);
-    if (!group.data || group.size < kHeader)
-        return false;
-    const size_t count = group.data[4] | group.data[5] << 8;
-    if (group.size < kHeader + count * kEntry)
-        return false;
-    Digest digest;
-    digest.Add(group.data, kHeader);
-    for (size_t i = 0; i < count; ++i)
-        digest.Add(group.data + kHeader + i * kEntry, kEntryKept);
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* entry = group.data + kHeader + i * kEntry;
-        const WORD iconId = static_cast<WORD>(entry[kIconId] | entry[kIconId + 1] << 8);
-        DWORD declared = 0;
-        memcpy(&declared, entry + kBytesInRes, sizeof declared);
-        Bytes image = Mapped(module, iconId, RT_ICON);
-        if (!image.data || image.size != declared)
+    for (size_t i = 0; i < table.count; ++i)
+        if (table.rows[i].id == id && SameType(table.rows[i].type, type))
+            return true;
+    return false;
+}
+
+// The first resource of the row's type that no row names (the first row of
+// each type lists the type once).
+DamagedResource FirstUnnamed(ImageView image, ResourceTable table, const CarriedResource& row)
+{
+    std::vector<WORD> ids;
+    bool named = false;
+    if (!ListImageResourceIds(image, row.type, ids, named))
+        return {row.word, row.id};
+    for (WORD id : ids)
+        if (!NamedByARow(table, row.type, id))
+            return {row.word, id};
+    if (named)
+        return {row.word, 0, true};
+    return {};
+}
+
+bool FirstOfItsType(ResourceTable table, size_t index)
+{
+    for (size_t i = 0; i < index; ++i)
+        if (SameType(table.rows[i].type, table.rows[index].type))
             return false;
-        digest.Add(image.data, image.size);
-    }
-    return digest.Matches(row);
-}
-
-bool Matches(HMODULE module, const CarriedResource& row)
-{
-    if (row.kind == ResourceKind::Icon)
-        return IconMatches(module, row);
-    Bytes bytes = Mapped(module, row.id, TypeOf(row.kind));
-    if (!bytes.data || bytes.size != row.size)
-        return false;
-    Digest digest;
-    digest.Add(bytes.data, bytes.size);
-    return digest.Matches(row);
+    return true;
 }
 
 }  // namespace
 
-const wchar_t* ResourceKindWord(ResourceKind kind)
+std::wstring DamagedResource::Text() const
 {
-    switch (kind) {
-    case ResourceKind::Payload: return L"payload";
-    case ResourceKind::ReportTool: return L"report-tool";
-    case ResourceKind::SkinImage: return L"skin-image";
-    case ResourceKind::Icon: return L"icon";
-    }
-    return L"resource";
+    return std::wstring(word) + L" " + (named ? std::wstring(L"named") : std::to_wstring(id));
 }
 
-const CarriedResource* FirstDamagedResource(HMODULE module, ResourceTable table)
+DamagedResource FirstDamagedResource(ImageView image, ResourceTable table)
 {
     for (size_t i = 0; i < table.count; ++i)
-        if (!Matches(module, table.rows[i]))
-            return &table.rows[i];
-    return nullptr;
+        if (!Matches(image, table.rows[i]))
+            return {table.rows[i].word, table.rows[i].id};
+    // A resource no row names is no part of this build: an editor's addition,
+    // or a table that does not match the script the image was made from.
+    for (size_t i = 0; i < table.count; ++i)
+        if (FirstOfItsType(table, i))
+            if (DamagedResource unnamed = FirstUnnamed(image, table, table.rows[i]))
+                return unnamed;
+    return {};
 }
 
 namespace {
 
-const CarriedResource* TracedFirstDamagedResource(HMODULE module, ResourceTable table)
+DamagedResource TracedFirstDamagedResource(HMODULE module, ResourceTable table)
 {
     TraceStep(L"resource-check");
-    const CarriedResource* damaged = FirstDamagedResource(module, table);
+    const DamagedResource damaged = FirstDamagedResource(ModuleImage(module), table);
     TraceStep(L"resource-check-done");
     return damaged;
 }
 
 // True when nothing was damaged; otherwise the "damaged" line.
-bool IntactOrTraced(const CarriedResource* damaged)
+bool IntactOrTraced(const DamagedResource& damaged)
 {
     if (!damaged)
         return true;
-    TraceStep((std::wstring(L"damaged ") + ResourceKindWord(damaged->kind) + L" " + std::to_wstring(damaged->id)).c_str());
+    TraceStep((L"damaged " + damaged.Text()).c_str());
     return false;
 }
 

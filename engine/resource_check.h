@@ -8,14 +8,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/scoped_handle.h"
+#include "engine/resource_directory.h"
 
-enum class ResourceKind { Payload, ReportTool, SkinImage, Icon };
-
+// One row of the table: the resource as the image names it, the word its
+// trace line uses ("payload", "report-tool", "skin-image", "icon",
+// "icon-image"), and what its bytes must be. A payload row without content
+// is a row too: nothing may be carried at its id.
 struct CarriedResource {
-    ResourceKind kind;
+    const wchar_t* type;  // L"IZK", or MAKEINTRESOURCEW(n) for a numeric type
+    const wchar_t* word;
     WORD id;
+    bool carried;     // false: the id must carry nothing
     uint32_t size;    // the bytes the digest covers
     uint64_t digest;  // XXH3, 64 bits
 };
@@ -29,16 +35,27 @@ struct ResourceTable {
 // installer alone: the uninstaller travels as one of the payload files.
 ResourceTable CarriedResources();
 
-// "payload", "report-tool", "skin-image", "icon": the word of the trace line.
-const wchar_t* ResourceKindWord(ResourceKind kind);
+// What the check refused: the row's word and id, or the word of a type the
+// table carries and an id (or a name) of it that no row names.
+struct DamagedResource {
+    const wchar_t* word = nullptr;
+    WORD id = 0;
+    bool named = false;
 
-// The first row whose resource in the module is missing, of another size or
-// of other bytes; null when every one matches.
-const CarriedResource* FirstDamagedResource(HMODULE module, ResourceTable table);
+    explicit operator bool() const { return word != nullptr; }
+    std::wstring Text() const;  // "payload 5006", "icon named"
+};
+
+// The first row whose resource in the image is missing, of another size or
+// of other bytes, or lies outside the image, or is there at all for a row
+// without content; then the first resource of a type the table carries
+// that no row names. Empty when every resource is accounted for. Reads no
+// byte outside the image, whatever its directory holds.
+DamagedResource FirstDamagedResource(ImageView image, ResourceTable table);
 
 // The check as a run makes it: the step lines "resource-check" and
 // "resource-check-done" around it and, for a damaged resource,
-// "<install trace word> <seconds> damaged <what> <resource id>".
+// "<install trace word> <seconds> damaged <word> <resource id>".
 // True when every resource of the table is intact.
 bool CarriedResourcesIntact(HMODULE module, ResourceTable table);
 
@@ -62,6 +79,6 @@ private:
 
     HMODULE module_;
     ResourceTable table_;
-    const CarriedResource* damaged_ = nullptr;  // written by the thread before it ends
+    DamagedResource damaged_;  // written by the thread before it ends
     ScopedHandle thread_;
 };

@@ -150,7 +150,11 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
         std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
         TrustFoldersMadeHere(directories, base, folder, links);
-        if (!PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())) {
+        // A row without content is never looked up: whatever an editor put at its id is not installed.
+        const bool written = m.PayloadCarried[i]
+                                 ? PayloadWriter(static_cast<WORD>(kPayloadFirstId + i), kPayloadResourceType, wide.c_str())
+                                 : EmptyPayloadFile(wide.c_str());
+        if (!written) {
             DWORD error = GetLastError();
             if (error == ERROR_CANT_ACCESS_FILE)
                 TraceSkip("payload: a link in the way, skipped", name);

@@ -30,6 +30,7 @@ struct InstallManifest {
     const Slot* RepeatInstallCommands;
     int32_t PayloadCount;
     const Slot* PayloadNames;
+    const bool* PayloadCarried;  // per row: false for a row without content, written empty from no resource
 };
 
 // The process-wide record, holding this edition's values at program start.

@@ -58,13 +58,16 @@ function(zk_installer edition)
     # resource compiler runs again then too.
     set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
 
-    # The digests of the resources the script carries, from the same files: the
-    # installer checks itself against them before any work (engine/resource_check.h).
+    # The digests of the resources the script carries, from the same files, and
+    # a row for each payload row without content: the installer checks itself
+    # against them before any work (engine/resource_check.h).
     set(digests ${edition_generated}/resource_digests.cpp)
     add_custom_command(
         OUTPUT ${digests}
-        COMMAND ${ZK_DIGEST_PYTHON} ${CMAKE_SOURCE_DIR}/tools/gen_digests.py --rc ${rc} --out ${digests}
-        DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_digests.py ${rc}
+        COMMAND ${ZK_DIGEST_PYTHON} ${CMAKE_SOURCE_DIR}/tools/gen_digests.py --rc ${rc} --edition ${edition_data}
+                --out ${digests}
+        DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_digests.py ${CMAKE_SOURCE_DIR}/tools/edition.py ${rc}
+                ${edition_data}/payload.tsv
         COMMENT "Taking the digests of the resources of ${edition}"
         VERBATIM)
 

@@ -101,6 +101,7 @@ def record_fields(v, site_url, tables):
     fields += [(f, text(f)) for f in ("UninstallProgram", "QuietUninstallCommand")]
     for count_field, field, array, texts, _ in tables:
         fields += [(count_field, str(len(texts))), (field, array)]
+    fields.append(("PayloadCarried", "kPayloadCarried"))
     return fields
 
 
@@ -123,6 +124,8 @@ def generate(edition, site_url, product):
     out = ["// Generated from the edition data at build time. Do not edit.\n",
            '#include "manifest/install_manifest.h"\n\nnamespace {\n']
     out += [slot_table(array, texts, what) for _, _, array, texts, what in tables]
+    carried = ", ".join("false" if r.kind == "none" else "true" for r in edition.payload) or "false"
+    out.append(f"const bool kPayloadCarried[] = {{{carried}}};\n")
     out.append("}  // namespace\n\n")
     out.append(f"const char* const kSiteUrl = {c_literal(gbk(site_url, what='site URL'))};\n\n")
     out.append("InstallManifest g_manifest = {\n")

@@ -49,8 +49,13 @@ const Damage kDamages[] = {
     {"truncated resource", L"IZK", "config/iprange_cn.txt", 0, Change::CutLastByte, L"payload"},
     {"right size, other bytes", L"IZK", "config/area.txt", 0, Change::RotateBytes, L"payload"},
     {"skin image", L"PNG", nullptr, 201, Change::InvertMiddleByte, L"skin-image 201"},
-    {"icon image", resource_damage::kIconImage, nullptr, 1, Change::InvertMiddleByte, L"icon 128"},
+    {"icon image", resource_damage::kIconImage, nullptr, 1, Change::InvertMiddleByte, L"icon-image 1"},
     {"icon group", resource_damage::kIconGroup, nullptr, 128, Change::InvertMiddleByte, L"icon 128"},
+    // Entries whose data is not wholly inside the image: read, they would fault.
+    {"data far outside the image", L"IZK", ZK_CLIENT_FILE, 0, Change::DataFarOutside, L"payload"},
+    {"data running past the image's end", L"IZK", "Uninstall.exe", 0, Change::DataPastImage, L"payload"},
+    {"offset and size wrapping round", L"EXE", nullptr, 3001, Change::SizeWraps, L"report-tool 3001"},
+    {"skin image far outside the image", L"PNG", nullptr, 202, Change::DataFarOutside, L"skin-image 202"},
 };
 
 // Every file of the install with its bytes: the content beside the snapshot's sizes and times.

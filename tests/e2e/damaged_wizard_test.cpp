@@ -35,10 +35,13 @@ struct WizardDamage {
     const char* payload;  // for "IZK": the payload file, whose row gives the id
     uint16_t id;
     bool clickAtOnce;     // quick install clicked as soon as the page exists, while the check runs
+    Change change = Change::InvertMiddleByte;
 };
 
 const WizardDamage kDamages[] = {
     {"payload file", L"IZK", "Tallyfen.exe", 0, false},
+    // An entry that would fault the check if it were read: the message still shows.
+    {"payload file's data outside the image", L"IZK", "Tallyfen.exe", 0, false, Change::DataFarOutside},
     // The page comes up without its background: a plain window under the message.
     {"page background image", L"PNG", nullptr, 201, false},
     // The message dialog's own background and button: the message still shows.
@@ -59,7 +62,7 @@ TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
 
     for (const WizardDamage& d : kDamages) {
         SCOPED_TRACE(d.name);
-        Wizard wizard(WriteCopy(d.type, d.payload, d.id, Change::InvertMiddleByte));
+        Wizard wizard(WriteCopy(d.type, d.payload, d.id, d.change));
         ASSERT_TRUE(wizard.Started());
         if (d.clickAtOnce) {
             HWND main = WaitForMarked(wizard.Id(), kMainMarker);

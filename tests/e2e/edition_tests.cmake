@@ -60,3 +60,16 @@ if(ZK_TEST_SUFFIX)
     file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/wizard_tour.txt tour REGEX "^[^#]")
     set_property(TEST e2e_wizard${ZK_TEST_SUFFIX} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${tour}")
 endif()
+
+# Copies of the edition's installer with a resource added where none belongs
+# (at each payload row without content, at an id no row names), in a sealed
+# prefix made afresh.
+zk_test_executable(e2e_edited_installer${ZK_TEST_SUFFIX} edited_installer_test.cpp resource_damage.cpp
+    installed_system.cpp machine_snapshot.cpp round_trip.cpp)
+target_link_libraries(e2e_edited_installer${ZK_TEST_SUFFIX} PRIVATE zk_manifest)
+add_dependencies(e2e_edited_installer${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER})
+add_test(NAME e2e_edited_installer${ZK_TEST_SUFFIX}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh
+            ${ZK_SEALED_TEMPLATE} ${CMAKE_BINARY_DIR}/wine/edited-installer${ZK_TEST_SUFFIX}
+            $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_edited_installer${ZK_TEST_SUFFIX}>)
+set_tests_properties(e2e_edited_installer${ZK_TEST_SUFFIX} PROPERTIES FIXTURES_REQUIRED sealed_template TIMEOUT 900)

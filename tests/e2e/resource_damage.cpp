@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "base/slot.h"
 #include "manifest/install_manifest.h"
 #include "support/files.h"
@@ -13,6 +17,19 @@ namespace resource_damage {
 namespace {
 
 constexpr wchar_t kCopies[] = L"C:\\zkdamaged";
+
+uint32_t SizeOfImage(const std::string& image)
+{
+    uint32_t headers = 0, size = 0;
+    memcpy(&headers, image.data() + 0x3c, sizeof headers);
+    memcpy(&size, image.data() + headers + 24 + 56, sizeof size);  // the same place in PE32 and PE32+
+    return size;
+}
+
+void PutAt(std::string& bytes, size_t at, uint32_t value)
+{
+    bytes.replace(at, sizeof value, reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 }  // namespace
 
@@ -38,9 +55,19 @@ std::string Damaged(const std::string& image, const std::wstring& type, uint16_t
     case Change::InvertMiddleByte:
         bytes[r->offset + r->size / 2] = static_cast<char>(~bytes[r->offset + r->size / 2]);
         break;
-    case Change::CutLastByte: {
-        const uint32_t shorter = r->size - 1;
-        bytes.replace(r->dataEntry + 4, sizeof shorter, reinterpret_cast<const char*>(&shorter), sizeof shorter);
+    case Change::CutLastByte:
+        PutAt(bytes, r->dataEntry + 4, r->size - 1);
+        break;
+    case Change::DataFarOutside:
+        PutAt(bytes, r->dataEntry, 0x7FFF0000u);
+        break;
+    case Change::DataPastImage:
+        PutAt(bytes, r->dataEntry, SizeOfImage(bytes) - r->size / 2);
+        break;
+    case Change::SizeWraps: {
+        uint32_t offset = 0;
+        memcpy(&offset, bytes.data() + r->dataEntry, sizeof offset);
+        PutAt(bytes, r->dataEntry + 4, 0u - offset + 0x10);
         break;
     }
     case Change::RotateBytes: {
@@ -61,6 +88,19 @@ std::wstring DamagedCopies::WriteCopy(const wchar_t* type, const char* payloadNa
     }
     const std::wstring copy = std::wstring(kCopies) + L"\\damaged" + std::to_wstring(++copies_) + L".exe";
     testing_support::WriteFileBytes(copy, Damaged(original_, type, payloadName ? PayloadId(payloadName) : id, change));
+    return copy;
+}
+
+std::wstring DamagedCopies::WriteEditedCopy(const wchar_t* type, uint16_t id, const std::string& bytes)
+{
+    const std::wstring copy = std::wstring(kCopies) + L"\\edited" + std::to_wstring(++copies_) + L".exe";
+    CreateDirectoryW(kCopies, nullptr);
+    EXPECT_TRUE(CopyFileW(testing_support::InstallerPath().c_str(), copy.c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    EXPECT_NE(update, nullptr);
+    EXPECT_TRUE(UpdateResourceW(update, type, MAKEINTRESOURCEW(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    EXPECT_TRUE(EndUpdateResourceW(update, FALSE));
     return copy;
 }
 

@@ -18,6 +18,9 @@ enum class Change {
     InvertMiddleByte,  // one byte inverted in the middle
     CutLastByte,       // the resource directory gives one byte less: a truncated resource
     RotateBytes,       // the right size, other bytes: every byte moved one place on
+    DataFarOutside,    // the data entry's offset far past the image (0x7FFF0000)
+    DataPastImage,     // the data begins inside the image and runs past its end
+    SizeWraps,         // offset and size whose 32-bit sum wraps round to a small one
 };
 
 // The id of the payload file's resource ("IZK" 5000 + its row).
@@ -34,6 +37,10 @@ protected:
     // A copy of the installer, in a folder of the test's own, with the
     // resource (a payload file's when payloadName is given) changed.
     std::wstring WriteCopy(const wchar_t* type, const char* payloadName, uint16_t id, Change change);
+    // A copy with a resource put in by the system's resource editor
+    // (UpdateResource), as an editing tool adds one: added at a new id, or
+    // in an existing one's place.
+    std::wstring WriteEditedCopy(const wchar_t* type, uint16_t id, const std::string& bytes);
     // The machine without the test's own folders and the temporary folder.
     testing_support::MachineSnapshot Machine() const;
     // Fails for every difference from `before`.

@@ -42,16 +42,25 @@ TEST_F(PayloadWriterTest, WritesExactlyTheResourceBytesOverALongerFile)
     EXPECT_TRUE(ReadFileOrEmpty(target) == expected);
 }
 
-TEST_F(PayloadWriterTest, LeavesAnEmptyFileForAnAbsentResource)
+TEST_F(PayloadWriterTest, ARowWithoutContentLeavesAnEmptyFileAndAMissingResourceNone)
 {
     for (const std::string& before : {std::string(), std::string("an older, longer file")}) {
+        SCOPED_TRACE(before.empty() ? "no file before" : "an older file");
         std::wstring target = dir_ + L"\\areavpnnode.txt";
         if (!before.empty())
             WriteFileBytes(target, before);
-        EXPECT_TRUE(PayloadWriter(kAbsent, L"EXE", target.c_str()));
+        EXPECT_TRUE(EmptyPayloadFile(target.c_str()));
         std::string after;
         EXPECT_TRUE(ReadFileBytes(target, after)) << "the file exists afterwards";
         EXPECT_TRUE(after.empty());
+
+        // A row with content whose resource is gone writes nothing: the old file stays.
+        DeleteFileW(target.c_str());
+        if (!before.empty())
+            WriteFileBytes(target, before);
+        EXPECT_FALSE(PayloadWriter(kAbsent, L"EXE", target.c_str()));
+        EXPECT_EQ(FileExists(target), !before.empty());
+        EXPECT_EQ(ReadFileOrEmpty(target), before);
     }
 }
 
