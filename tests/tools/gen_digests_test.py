@@ -16,6 +16,7 @@ import unittest
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 GENERATOR = os.path.join(TOOLS, "gen_digests.py")
+EDITIONS = os.path.join(TOOLS, "..", "editions")
 
 
 def icon_file(images):
@@ -73,7 +74,11 @@ class DigestGenerator(unittest.TestCase):
     def run_generator(self, lines, payload=PAYLOAD):
         edition = os.path.join(self.folder, "edition")
         os.makedirs(edition, exist_ok=True)
-        for name, text in (("manifest.json", "{}"), ("stale_files.txt", ""), ("payload.tsv", "\n".join(payload) + "\n")):
+        # The first edition's values: only its payload rows are this test's own.
+        with open(os.path.join(EDITIONS, "first.txt"), encoding="utf-8") as f:
+            first = f.read().strip()
+        shutil.copy(os.path.join(EDITIONS, first, "manifest.json"), edition)
+        for name, text in (("stale_files.txt", ""), ("payload.tsv", "\n".join(payload) + "\n")):
             with open(os.path.join(edition, name), "w", encoding="utf-8") as f:
                 f.write(text)
         rc = os.path.join(self.folder, "installer.rc")
