@@ -42,7 +42,7 @@ namespace {
 
 constexpr WORD kTemplate = 129;
 constexpr int kPageFontHeight = 12;
-constexpr COLORREF kPathColour = RGB(122, 122, 122);
+constexpr COLORREF kStockCodeColour = RGB(122, 122, 122);
 constexpr COLORREF kCreditColour = RGB(150, 150, 150);
 constexpr int kPathTop = 284;
 constexpr int kCustomButtonTop = 280;
@@ -374,8 +374,9 @@ void FirstMainDlg::PaintOverBackground(HDC dc)
 {
     const SIZE size = displayPath_.size;
     DrawLine(dc, displayPath_.text.c_str(), {234 - size.cx / 2, kPathTop, 235 + size.cx / 2, kPathTop + size.cy},
-             FW_DONTCARE, kPathColour);
-    DrawLine(dc, L"(\u80a1\u7968\u4ee3\u7801\uff1a" ZK_STOCK_CODE_W L")", {415, 370, 530, 385}, FW_DONTCARE, kPathColour);
+             FW_DONTCARE, kBandTextColour);
+    DrawLine(dc, L"(\u80a1\u7968\u4ee3\u7801\uff1a" ZK_STOCK_CODE_W L")", {415, 370, 530, 385}, FW_DONTCARE,
+             kStockCodeColour);
     // The bold credit is wider than its place: drawn whole, centred on the place's centre.
     DrawLine(dc, ZK_PRODUCT_NAME_W L"\u79d1\u6280\u8363\u8a89\u51fa\u54c1", {310, 370, 410, 385}, FW_BOLD, kCreditColour,
              DT_NOCLIP);

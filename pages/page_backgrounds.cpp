@@ -1,5 +1,9 @@
 #include "pages/page_backgrounds.h"
 
+#include <cstring>
+
+#include "base/cp936.h"
+#include "manifest/install_manifest.h"
 #include "product/product_names.h"
 #include "skin/image_ids.h"
 #include "skin/page_background.h"
@@ -17,6 +21,17 @@ void ComposeSecondPageBackground(HDC surface, const winfx::Image& background)
     skin::CopyWholeImage(surface, background);
     skin::BlendSkinImage(surface, {skin::kPathFrame, 110, 145, true});
     skin::DrawSkinText(surface, 50, 150, L"\u5b89\u88c5\u5230:", 16, RGB(41, 57, 85));  // 安装到:
+    skin::BlendSkinImage(surface, {skin::kCustomBand, 25, 288, false});
+    const char* channelLine = g_manifest.UninstallLineCount > 0 ? g_manifest.UninstallLines[0] : "";
+    skin::DrawSkinText(surface, 400, 294, EditionVersionText(channelLine).c_str(), 12, kBandTextColour);
+}
+
+std::wstring EditionVersionText(const char* channelLine)
+{
+    const char* slash = std::strchr(channelLine, '/');
+    if (!slash || !slash[1])
+        return {};
+    return L"\u7248\u672c " + Cp936ToWide(slash + 1);  // 版本
 }
 
 void ComposeThirdPageBackground(HDC surface, const winfx::Image& background)

@@ -36,6 +36,7 @@ enum ImageId : WORD {
     kMessageYesButton = 228,    // 2 frames of 72 x 26 each
     kMessageNoButton = 229,
     kMessageOkButton = 230,
+    kCustomBand = 231,          // 272 x 28, the custom page's band
 };
 
 }  // namespace skin

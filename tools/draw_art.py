@@ -61,6 +61,13 @@ MINT = (150, 230, 180)
 # Page regions of the background image (y ranges).
 HEADER = (0, 62)
 BAND = (268, 334)
+# The custom page's band art (231): its place on the page, below the install
+# button's shadow (which reaches y 278); the page writes the version right of it.
+CUSTOM_BAND = (25, 288)
+# What the edition's accelerator does, as chips on the progress page's
+# illustration and on the custom page's band.
+CHIPS = ["智能选路", "多线加速", "低延迟"]
+CHIP_WIDTH, CHIP_GAP = 84, 10
 
 # Where each button sits: on the page background (201) or on the dialog background (215).
 PAGE_BUTTONS = {205: (510, 13), 207: (480, 13), 206: (174, 193), 209: (400, 280), 211: (421, 145),
@@ -479,21 +486,34 @@ def to_palette_with_alpha(img):
     return out
 
 
+def chips(img, left, top, fill, outline, dot, text):
+    """The edition's chips in a row from (left, top), each 28 rows high."""
+    size = img.size
+    x = left
+    for label in CHIPS:
+        img = over(img, shape_layer(size, rounded((x, top, x + CHIP_WIDTH, top + 28), 14, fill=fill,
+                                                  outline=outline)))
+        img = over(img, shape_layer(size, lambda d, s, x=x: d.ellipse(
+            ((x + 10) * s, (top + 9) * s, (x + 20) * s, (top + 19) * s), fill=dot + (255,))))
+        img = over(img, text_layer(size, (x + 27, top + 14), label, cjk(13), text, anchor="lm"))
+        x += CHIP_WIDTH + CHIP_GAP
+    return img
+
+
+def custom_band(page):
+    """The custom page's band: the chips, light on the dark band, drawn over it and stored opaque."""
+    size = (len(CHIPS) * (CHIP_WIDTH + CHIP_GAP) - CHIP_GAP, 28)
+    return baked_strip(page, CUSTOM_BAND, size, [
+        lambda piece: chips(piece, 0, 0, fill=(255, 255, 255, 22), outline=(70, 140, 104, 255), dot=GREEN_LIGHT,
+                            text=MINT)])
+
+
 def illustration():
     w, h = 470, 170
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     img = over(img, text_layer((w, h), (6, 30), TEXTS["headline"], cjk(26), SLATE, anchor="lm"))
     img = over(img, text_layer((w, h), (8, 64), TEXTS["strapline"], cjk(13), MUTED, anchor="lm"))
-    chips = ["智能选路", "多线加速", "低延迟"]
-    x = 6
-    for label in chips:
-        cw = 84
-        img = over(img, shape_layer((w, h), rounded((x, 92, x + cw, 120), 14, fill=(232, 247, 238, 255),
-                                                     outline=(174, 222, 194, 255))))
-        img = over(img, shape_layer((w, h), lambda d, s, x=x: d.ellipse(
-            ((x + 10) * s, 101 * s, (x + 20) * s, 111 * s), fill=GREEN + (255,))))
-        img = over(img, text_layer((w, h), (x + 27, 106), label, cjk(13), GREEN_DARK, anchor="lm"))
-        x += cw + 10
+    img = chips(img, 6, 92, fill=(232, 247, 238, 255), outline=(174, 222, 194, 255), dot=GREEN, text=GREEN_DARK)
     # A speed gauge on the right.
     cx, cy, r = 372, 118, 74
 
@@ -610,6 +630,7 @@ def main():
         save_rgb(bar_head(i), "bar_head%d.png" % (i + 1))        # 221 to 223
     save_rgba(notice_background(), "notice_background.png")      # 225
     save_rgba(illustration(), "illustration.png")                # 226
+    save_rgba(custom_band(page), "custom_band.png")              # 231
     notice = notice_picture()
     notice.save(os.path.join(HERE, "notice_picture.png"), bits=4, transparency=notice.info["transparency"])  # 227
     write_icon(os.path.join(HERE, "zelkor.ico"))                 # icon group 128

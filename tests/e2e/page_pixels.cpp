@@ -132,4 +132,15 @@ int InkIn(const ScreenPixels& page, const RECT& rect, uint32_t colour, int toler
     return ink;
 }
 
+int PixelsReaching(const ScreenPixels& page, const RECT& rect, int behindX, double ratio)
+{
+    int reaching = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const uint32_t behind = page.At(behindX, y);
+        for (int x = rect.left; x < rect.right; ++x)
+            reaching += ContrastRatio(page.At(x, y), behind) >= ratio;
+    }
+    return reaching;
+}
+
 }  // namespace page_pixels

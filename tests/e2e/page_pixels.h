@@ -24,5 +24,8 @@ bool BarShowsEdgeAt(const testing_support::ScreenPixels& page, int edge);
 double ContrastRatio(uint32_t a, uint32_t b);
 // Pixels within the rectangle close to the colour (0xRRGGBB).
 int InkIn(const testing_support::ScreenPixels& page, const RECT& rect, uint32_t colour, int tolerance);
+// Pixels within the rectangle whose contrast ratio reaches the given one
+// against what is behind them: the page's pixel in column behindX of their row.
+int PixelsReaching(const testing_support::ScreenPixels& page, const RECT& rect, int behindX, double ratio);
 
 }  // namespace page_pixels

@@ -48,6 +48,8 @@ const std::wstring kAgreement = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53
 const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
 constexpr wchar_t kClientMarker[] = ZK_CLIENT_MAIN_MARKER_W;
+// What the pages write on the dark band, as the screen shows it.
+constexpr uint32_t kPathInk = 0xC8D2CD;
 
 BOOL CALLBACK MatchProperty(HWND window, LPARAM param)
 {
@@ -222,13 +224,17 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
         ExpectButtonShowsFrame0(shot, skin::kCustomInstallButton, custom);
         ExpectBackgroundAt(shot, 275, 395);
         ExpectBackgroundAt(shot, 5, 330);
-        EXPECT_GT(InkIn(shot, {100, 284, custom.left - 8, 300}, 0x7A7A7A, 40), 20);  // the path
-        EXPECT_GT(InkIn(shot, {111, 368, 163, 385}, 0x5AA05A, 40), 10);             // the agreement link
-        // The grey path reads on the band: 4.5:1 at every row behind it (the band's
-        // earlier colour, 0x16362C, did not reach it).
+        const RECT path = {100, 284, custom.left - 8, 300};
+        const int pathInk = InkIn(shot, path, kPathInk, 40);
+        EXPECT_GT(pathInk, 20);                                                  // the path
+        EXPECT_GT(InkIn(shot, {111, 368, 163, 385}, 0x5AA05A, 40), 10);        // the agreement link
+        // The path reads on the band, measured on the screen: its ink reaches
+        // 4.5:1 against the band beside it, row by row. Controls: the band
+        // alone, right of the button, reaches it nowhere; the path's earlier
+        // grey on the band's earlier colour did not reach it.
+        EXPECT_GE(PixelsReaching(shot, path, custom.right + 3, 4.5), pathInk);
+        EXPECT_EQ(PixelsReaching(shot, {custom.right + 1, 284, custom.right + 40, 300}, custom.right + 3, 4.5), 0);
         ASSERT_LT(ContrastRatio(0x7A7A7A, 0x16362C), 4.5);
-        for (int y = 284; y < 300; ++y)
-            EXPECT_GE(ContrastRatio(0x7A7A7A, shot.At(custom.right + 3, y)), 4.5) << y;
     }
 
     Click(main, 2000);
@@ -352,6 +358,16 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
         ExpectButtonShowsFrame0(shot, skin::kBrowseButton, {421, 145, 497, 177});
         ExpectButtonShowsFrame0(shot, skin::kBackButton, {20, 360, 70, 384});
         EXPECT_GT(InkIn(shot, {118, 152, 412, 175}, 0x293955, 60), 40);  // the path in the box
+        // The band carries the edition's chips and its version, light on the
+        // band: on the bare band no pixel would reach 4.5:1.
+        const RECT chips = {25, 288, 25 + 272, 288 + 28};
+        for (POINT at : {POINT{35, 302}, POINT{60, 302}, POINT{150, 300}, POINT{250, 304}})
+            ExpectBlendAt(shot, skin::kCustomBand, chips.left, chips.top, at.x, at.y, false);
+        EXPECT_GT(PixelsReaching(shot, chips, 20, 4.5), 100);
+        const RECT version = {400, 290, 545, 312};
+        const int versionInk = InkIn(shot, version, kPathInk, 40);
+        EXPECT_GT(versionInk, 30);
+        EXPECT_GE(PixelsReaching(shot, version, 398, 4.5), versionInk);
     }
 
     const std::wstring base = scratch_ + L"\\routes";
@@ -1098,9 +1114,9 @@ TEST_F(WizardTest, TheCustomInstallButtonFollowsTheShownPath)
         if (!c.shown.empty()) {
             // The text drawn is the shortened one: its ink ends where that text ends.
             ScreenPixels shot = Shoot(main, L"wizard_main_long_path.png");
-            EXPECT_GT(InkIn(shot, {button.left - 20, 284, button.left - 9, 300}, 0x7A7A7A, 40), 3);
-            EXPECT_EQ(InkIn(shot, {button.left - 8, 284, button.left, 300}, 0x7A7A7A, 40), 0);
-            EXPECT_EQ(InkIn(shot, {20, 284, 234 - size.cx / 2 - 2, 300}, 0x7A7A7A, 40), 0);
+            EXPECT_GT(InkIn(shot, {button.left - 20, 284, button.left - 9, 300}, kPathInk, 40), 3);
+            EXPECT_EQ(InkIn(shot, {button.left - 8, 284, button.left, 300}, kPathInk, 40), 0);
+            EXPECT_EQ(InkIn(shot, {20, 284, 234 - size.cx / 2 - 2, 300}, kPathInk, 40), 0);
         }
         wizard_.reset();
     }

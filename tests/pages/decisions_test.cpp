@@ -12,6 +12,7 @@
 
 #include "base/scoped_handle.h"
 #include "pages/display_path.h"
+#include "pages/page_backgrounds.h"
 #include "pages/page_messages.h"
 #include "pages/path_rules.h"
 #include "pages/progress_listeners.h"
@@ -148,6 +149,23 @@ TEST(PickedInstallDir, AppendsTheSubfolderAndRefusesWhatWouldNotFit)
     ASSERT_TRUE(PickedInstallDir(folder, "zelkor_qmbt"));
     EXPECT_EQ(PickedInstallDir(folder, "zelkor_qmbt")->size(), 259u);
     EXPECT_FALSE(PickedInstallDir(folder + "f", "zelkor_qmbt"));
+}
+
+TEST(EditionVersionText, TheVersionAfterTheChannel)
+{
+    const struct {
+        const char* line;
+        const wchar_t* shown;
+    } rows[] = {
+        {"48162037_2016/3.10330.24030", L"\u7248\u672c 3.10330.24030"},
+        {"c/5.2.7.1", L"\u7248\u672c 5.2.7.1"},
+        {"c/1/2", L"\u7248\u672c 1/2"},  // only the first '/' ends the channel
+        {"48162037_2016/", L""},
+        {"3.10330.24030", L""},
+        {"", L""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(pages::EditionVersionText(row.line), row.shown) << row.line;
 }
 
 TEST(StartsWithDriveAndBackslash, AsksForLetterColonBackslash)

@@ -25,7 +25,7 @@ const CatalogueEntry kCatalogue[] = {
     {215, kRgba, 300, 150}, {216, kRgba, 144, 26},  {217, kRgba, 144, 26},  {218, kRgb, 5, 13},
     {219, kRgb, 1, 13},     {220, kRgb, 5, 13},     {221, kRgb, 20, 13},    {222, kRgb, 20, 13},
     {223, kRgb, 20, 13},    {225, kRgba, 306, 93},  {226, kRgba, 470, 170}, {227, kPalette4WithTransparency, 240, 73},
-    {228, kRgba, 144, 26},  {229, kRgba, 144, 26},  {230, kRgba, 144, 26},
+    {228, kRgba, 144, 26},  {229, kRgba, 144, 26},  {230, kRgba, 144, 26},  {231, kRgba, 272, 28},
 };
 
 std::string ResourceBytes(WORD id)
