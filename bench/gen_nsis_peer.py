@@ -11,8 +11,9 @@ installer's visible work under names of its own:
   - a log file beside install.log, started afresh with the lines the
     installer starts install.log with, then appended to with the two lines
     the installer appends for each registry value it writes;
-  - a Start-menu group of its own with the installer's three links (same
-    link names, targets, arguments and working directory);
+  - a Start-menu group of its own with the installer's group links, read
+    from the product's links table (same link names, targets, arguments and
+    working directory);
   - an uninstall entry of its own with the installer's ten values (its quiet
     uninstall switch is NSIS's own "/S") and a vendor key with the "path"
     value, in the 32-bit registry view the installer writes to.
@@ -35,8 +36,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from edition import Edition, EditionError, gbk  # noqa: E402
 from product import Product  # noqa: E402
 
-# The product's names, as the installer is built with them.
-PRODUCT = Product(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editions", "product.json")).values
+# The product's names and links, as the installer is built with them.
+PRODUCT_TABLES = Product(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editions", "product.json"))
+PRODUCT = PRODUCT_TABLES.values
 
 PEER_NAME = "ZelkorNsisPeer"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PEER_NAME
@@ -46,10 +48,8 @@ LOG_FILE = rf"$WINDIR\{PEER_NAME}.log"
 GROUP = rf"$SMPROGRAMS\{PEER_NAME}"
 RESOURCE_LINE = re.compile(r'^(\d+) IZK "(.*)"$')
 
-# The texts the installer's registry writer and links use beside the edition's values.
+# The text the installer's registry writer uses beside the edition's values.
 PUBLISHER = PRODUCT["Publisher"]
-REPAIR_TOOL_LINK = "网络修复工具.lnk"
-UNINSTALL_LINK_PREFIX = "卸载 "
 
 # uninstall.dat: the link name field, the display name field, one field per uninstall line.
 SHORTCUT_FIELD, DISPLAY_NAME_FIELD, LINE_FIELD = 64, 128, 128
@@ -142,17 +142,21 @@ def registry_lines(values, site_url):
     return [f"  !insertmacro WriteLoggedValue {backquoted(key)} {name} {backquoted(data)}" for key, name, data in rows]
 
 
+def group_links(values):
+    """The Start-menu group's links of the product's links table, the edition's names filled in."""
+    return [link for link in PRODUCT_TABLES.edition_links(values) if link.folder == "StartMenuGroup"]
+
+
 def link_lines(values):
-    group_link = lambda name: quoted(GROUP + "\\" + escaped(name))  # noqa: E731
-    return [
+    lines = [
         "  CreateDirectory " + quoted(GROUP),
         "  SetOutPath $INSTDIR",  # the links' working directory, as the installer sets it
-        "  CreateShortcut " + group_link(values["ShortcutName"] + ".lnk")
-        + ' "$INSTDIR\\' + escaped(PRODUCT["ClientFile"]) + '" "-e=4"',
-        "  CreateShortcut " + group_link(REPAIR_TOOL_LINK) + ' "$INSTDIR\\' + escaped(PRODUCT["RepairTool"]) + '"',
-        "  CreateShortcut " + group_link(UNINSTALL_LINK_PREFIX + values["DisplayName"] + ".lnk")
-        + ' "$INSTDIR\\' + escaped(values["UninstallProgram"]) + '"',
     ]
+    for link in group_links(values):
+        arguments = " " + literal(link.arguments) if link.arguments else ""
+        lines.append("  CreateShortcut " + quoted(GROUP + "\\" + escaped(link.name))
+                     + ' "$INSTDIR\\' + escaped(link.target) + '"' + arguments)
+    return lines
 
 
 def split_name(row):
@@ -208,9 +212,8 @@ def uninstall_section(edition):
     # Deepest first: a folder is empty only once its own folders are gone.
     for folder in sorted(folders, key=lambda f: (-f.count("\\"), f)):
         lines.append("  RMDir " + quoted("$INSTDIR\\" + escaped(folder)))
-    for link in (values["ShortcutName"] + ".lnk", REPAIR_TOOL_LINK,
-                 UNINSTALL_LINK_PREFIX + values["DisplayName"] + ".lnk"):
-        lines.append("  Delete " + quoted(GROUP + "\\" + escaped(link)))
+    for link in group_links(values):
+        lines.append("  Delete " + quoted(GROUP + "\\" + escaped(link.name)))
     lines += [
         "  RMDir " + quoted(GROUP),
         f"  DeleteRegKey HKLM {quoted(UNINSTALL_KEY)}",

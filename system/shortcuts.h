@@ -2,9 +2,9 @@
 // Shell shortcuts, taskbar pins and the icon-animation tool.
 #include "manifest/install_manifest.h"
 
-// Start-menu group (all users): client, network repair tool, uninstaller.
+// The Start-menu group (all users) and its links of the product's links table.
 void ProgramGroupShortcuts(const InstallManifest& m);
-// Quick Launch, pinned taskbar and common desktop links of the client.
+// The Quick Launch, pinned-taskbar and common desktop links of the table.
 void DesktopAndTaskbarShortcuts(const InstallManifest& m);
 // Runs the icon-animation tool (its 64-bit build on 64-bit Windows) from the install directory.
 void IconAnimationSetup(const InstallManifest& m);

@@ -4,7 +4,6 @@
 #include "base/cp936.h"
 #include "base/path_exists.h"
 #include "manifest/install_manifest.h"
-#include "product/product_names.h"
 #include "system/product_links.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
@@ -29,46 +28,62 @@ void RemovePinnedLink(const std::wstring& link)
     ClearLinkPlace(link);
 }
 
-void ReplaceQuickLaunchAndPinnedLinks(const InstallManifest& m, const std::wstring& target)
+// The folder's link in the list, or null. The Quick Launch and the pinned
+// folder hold one each at most (the links table is checked for it).
+const ProductLink* LinkIn(const std::vector<ProductLink>& links, LinkFolder folder)
 {
-    ComApartment com;
-    const ProductLinkPaths links = ProductLinks(m, L"", SpecialFolderPath(CSIDL_APPDATA), L"");
-    if (links.quickLaunch.empty())
-        return;
-    const std::wstring& quickLaunchLink = links.quickLaunch;
-    const std::wstring& pinnedLink = links.pinned;
+    for (const ProductLink& link : links)
+        if (link.folder == folder)
+            return &link;
+    return nullptr;
+}
 
-    if (PathExists(quickLaunchLink)) {
-        RemovePinnedLink(quickLaunchLink);
-        if (PathExists(pinnedLink))
-            RemovePinnedLink(pinnedLink);
+bool MakeLink(const ProductLink& link, const std::wstring& dir)
+{
+    return MakeShortcut(dir + L"\\" + link.target, link.path, link.arguments);
+}
+
+void ReplaceQuickLaunchAndPinnedLinks(const std::vector<ProductLink>& links, const std::wstring& dir)
+{
+    const ProductLink* quickLaunch = LinkIn(links, LinkFolder::QuickLaunch);
+    const ProductLink* pinned = LinkIn(links, LinkFolder::PinnedTaskbar);
+    if (!quickLaunch)
+        return;
+    if (PathExists(quickLaunch->path)) {
+        RemovePinnedLink(quickLaunch->path);
+        if (pinned && PathExists(pinned->path))
+            RemovePinnedLink(pinned->path);
     }
-    bool made = MakeShortcut(target, quickLaunchLink, L"-e=5");
+    bool made = MakeLink(*quickLaunch, dir);
     DWORD major = 0;
     bool versionKnown = QueryWindowsMajorVersion(major);
     // A link that could not be made is not offered to the shell for pinning.
     if (made && ShouldRunPinVerb(versionKnown, major))
-        RunShellVerb(L"taskbarpin", quickLaunchLink);
+        RunShellVerb(L"taskbarpin", quickLaunch->path);
+    if (!pinned)
+        return;
     // Whatever the pin verb placed in the pinned folder is replaced by our own link.
-    ClearLinkPlace(pinnedLink);
-    MakeShortcut(target, pinnedLink, L"-e=5");
+    ClearLinkPlace(pinned->path);
+    MakeLink(*pinned, dir);
 }
 
-void ReplaceDesktopLink(const InstallManifest& m, const std::wstring& target)
+void ReplaceDesktopLinks(const std::vector<ProductLink>& links, const std::wstring& dir)
 {
-    ComApartment com;
-    const std::wstring link = ProductLinks(m, L"", L"", SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY)).desktop;
-    if (link.empty())
-        return;
-    ClearLinkPlace(link);
-    MakeShortcut(target, link, L"-e=1");
+    for (const ProductLink& link : links)
+        if (link.folder == LinkFolder::Desktop) {
+            ClearLinkPlace(link.path);
+            MakeLink(link, dir);
+        }
 }
 
 }  // namespace
 
 void DesktopAndTaskbarShortcuts(const InstallManifest& m)
 {
-    const std::wstring target = Cp936ToWide(m.InstallDir) + L"\\" ZK_CLIENT_FILE_W;
-    ReplaceQuickLaunchAndPinnedLinks(m, target);
-    ReplaceDesktopLink(m, target);
+    ComApartment com;
+    const std::wstring dir = Cp936ToWide(m.InstallDir);
+    const std::vector<ProductLink> links =
+        ProductLinks(m, {L"", SpecialFolderPath(CSIDL_APPDATA), SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY)});
+    ReplaceQuickLaunchAndPinnedLinks(links, dir);
+    ReplaceDesktopLinks(links, dir);
 }

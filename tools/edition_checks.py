@@ -66,6 +66,7 @@ def check_named_rows(edition, product):
     v = edition.values
     named = [(f"the product's {name}", file_name) for name, file_name in product.payload_files()]
     named.append(("UninstallProgram", v["UninstallProgram"]))
+    named += [(f"link {link.name!r}", link.target) for link in product.edition_links(v)]
     named += [("install command " + repr(c), program_of(c))
               for c in v["FirstInstallCommands"] + v["RepeatInstallCommands"]]
     # The first uninstall line is the channel and version; the others are commands.
@@ -79,6 +80,16 @@ def check_named_rows(edition, product):
     if program_of(v["QuietUninstallCommand"]).lower() != v["UninstallProgram"].lower():
         raise EditionError(f"QuietUninstallCommand {v['QuietUninstallCommand']!r} does not start "
                            f"UninstallProgram {v['UninstallProgram']!r}")
+
+
+def check_link_names(edition, product):
+    """The edition's names leave no two links of one folder the same file (no case in Windows' names)."""
+    seen = {}
+    for link in product.edition_links(edition.values):
+        other = seen.setdefault((link.folder, link.name.lower()), link)
+        if other is not link:
+            raise EditionError(f"links {other.name!r} and {link.name!r} of {link.folder} are one file with this "
+                               f"edition's names")
 
 
 def check_directories(edition):
@@ -139,6 +150,7 @@ def check_edition(edition, product):
     check_release_fields(edition)
     check_payload_names(edition)
     check_named_rows(edition, product)
+    check_link_names(edition, product)
     check_directories(edition)
     check_uninstall_lines(edition)
     check_art(edition)

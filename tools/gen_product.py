@@ -5,6 +5,11 @@ ZK_<NAME> in code page 936 bytes and ZK_<NAME>_W in UTF-16, so a text that
 holds a name ("正在为您安装" ZK_PRODUCT_NAME_W) is still one constant. A name
 that is a C identifier comes a third time as the bare identifier, ZK_<NAME>_ID
 (a library's export is declared by it).
+
+The links table comes as one list macro, ZK_PRODUCT_LINKS(ROW), that calls
+ROW(folder, name, target, arguments) once per row in table order: folder a
+bare word of LINK_FOLDERS, the others UTF-16 literals with the product's names
+filled in and the edition's still in braces ({ShortcutName}).
 """
 import argparse
 import re
@@ -13,6 +18,12 @@ import sys
 from c_text import c_literal, wide_literal, write_source
 from edition import EditionError, gbk
 from product import NAMES, Product
+
+
+def links_macro(product):
+    rows = "".join(f" \\\n    ROW({link.folder}, {wide_literal(link.name)}, {wide_literal(link.target)}, "
+                   f"{wide_literal(link.arguments)})" for link in product.links)
+    return f"#define ZK_PRODUCT_LINKS(ROW){rows}\n"
 
 
 def macro(name):
@@ -29,6 +40,7 @@ def generate(product):
         out.append(f"#define {macro(name)}_W {wide_literal(text)}\n")
         if NAMES.get(name) == "identifier":
             out.append(f"#define {macro(name)}_ID {text}\n")
+    out.append(links_macro(product))
     return "".join(out)
 
 

@@ -11,6 +11,7 @@ import sys
 
 from edition import Edition, EditionError, gbk
 from gen_manifest import c_literal, joined_entries
+from product import LINK_FOLDERS, Product
 
 HEADER = """// Generated from the edition data at build time. Do not edit.
 #pragma once
@@ -37,7 +38,18 @@ def wide_table(name, texts):
            f"inline constexpr std::size_t {name}Count = {len(texts)};\n"
 
 
-def generate(edition, installer_name):
+def links_table(product, values):
+    """The product's links with the edition's names filled in, in table order."""
+    rows = "".join(f"    {{LinkPlace::{link.folder}, {wide(link.name)}, {wide(link.target)}, {wide(link.arguments)}}},\n"
+                   for link in product.edition_links(values))
+    return (f"enum class LinkPlace {{ {', '.join(LINK_FOLDERS)} }};\n"
+            "// A link: where, its file name, the file it starts in the install directory, its arguments.\n"
+            "struct Link {\n    LinkPlace place;\n    const wchar_t* name;\n    const wchar_t* target;\n"
+            "    const wchar_t* arguments;\n};\n"
+            f"inline constexpr Link kLinks[] = {{\n{rows}}};\n")
+
+
+def generate(edition, installer_name, product):
     v = edition.values
     channel = v["UninstallLines"][0].partition("/")[0]
     texts = [("kEditionName", os.path.basename(os.path.normpath(edition.folder))),
@@ -55,6 +67,7 @@ def generate(edition, installer_name):
     out.append(f"inline constexpr const char* kUninstallLinesAnsi[] = {{\n{rows}    nullptr}};\n")
     out.append(f"inline constexpr bool kLaunchAfterInstall = {'true' if v['LaunchAfterInstall'] else 'false'};\n")
     out.append(f"inline constexpr bool kRunAtStartup = {'true' if v['RunAtStartup'] else 'false'};\n")
+    out.append(links_table(product, v))
     out.append(wide_table("kStaleFiles", edition.stale_files))
     out.append(wide_table("kUninstallLines", v["UninstallLines"]))
     out.append(wide_table("kFirstInstallCommands", v["FirstInstallCommands"]))
@@ -74,10 +87,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--edition", required=True)
     ap.add_argument("--installer-name", required=True)
+    ap.add_argument("--product", required=True, help="the product's names (editions/product.json)")
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
     try:
-        text = generate(Edition(args.edition), args.installer_name)
+        text = generate(Edition(args.edition), args.installer_name, Product(args.product))
     except EditionError as e:
         sys.exit(f"gen_test_edition: {e}")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)

@@ -145,25 +145,24 @@ void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir
 {
     ComApartment com;
     const std::wstring programs = SpecialFolderPath(CSIDL_COMMON_PROGRAMS);
-    const std::wstring quickLaunch = SpecialFolderPath(CSIDL_APPDATA);  // its Quick Launch folder
-    const std::wstring desktop = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
-    const ProductLinkPaths links = ProductLinks(m, programs, quickLaunch, desktop);
+    const ShellFolders folders = {programs, SpecialFolderPath(CSIDL_APPDATA),  // its Quick Launch folder
+                                  SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY)};
     DWORD major = 0;
     bool versionKnown = QueryWindowsMajorVersion(major);
     // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
     bool unpin = ShouldRunPinVerb(versionKnown, major);
     const std::wstring dir = NormalPath(installDir);
-    RemoveLink(links.quickLaunch, quickLaunch, dir, unpin, ledger);
-    RemoveLink(links.pinned, quickLaunch, dir, unpin, ledger);
-    RemoveLink(links.desktop, desktop, dir, false, ledger);
-    for (const std::wstring* link : {&links.client, &links.repairTool, &links.uninstaller})
-        RemoveLink(*link, programs, dir, false, ledger);
-    if (links.group.empty() || !PathExists(links.group))
+    for (const ProductLink& link : ProductLinks(m, folders)) {
+        bool pinned = link.folder == LinkFolder::QuickLaunch || link.folder == LinkFolder::PinnedTaskbar;
+        RemoveLink(link.path, link.shellFolder, dir, unpin && pinned, ledger);
+    }
+    const std::wstring group = ProductLinkGroup(m, programs);
+    if (group.empty() || !PathExists(group))
         return;
-    if (ReachedThroughLink(programs, links.group))
-        ledger.Left(links.group, L"a link, not followed");  // somebody else's: neither it nor what it leads to is ours
+    if (ReachedThroughLink(programs, group))
+        ledger.Left(group, L"a link, not followed");  // somebody else's: neither it nor what it leads to is ours
     else
-        RemoveFolderIfEmpty(links.group, ledger);
+        RemoveFolderIfEmpty(group, ledger);
 }
 
 void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)

@@ -8,9 +8,9 @@
 #include "manifest/install_manifest.h"
 #include "uninstall/removal_ledger.h"
 
-// The Start-menu group and its three links, the Quick Launch, pinned-taskbar
-// and desktop links, each while it starts a program in the install directory
-// (or its target cannot be read); pinned links are unpinned first where the
+// Every link of the product's links table, each while it starts a program in
+// the install directory (or its target cannot be read), then the Start-menu
+// group when it is left empty; pinned links are unpinned first where the
 // installer pins.
 void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
 

@@ -143,27 +143,20 @@ TEST_F(CompleteInstall, WritesAnUninstallerThatSaysWhatItIs)
     ExpectVersionResource(*dir_ + L"\\" + name, ProgramKind::Uninstaller, name);
 }
 
-TEST_F(CompleteInstall, CreatesTheSixShortcuts)
+// Every link of the product's links table, as the table says it (the
+// edition's names filled in at build time, not by the installer's code).
+TEST_F(CompleteInstall, CreatesEveryLinkOfTheTable)
 {
     const std::wstring dir = *dir_;
     const ProductShortcuts s = ProductShortcutPaths();
-    struct {
-        std::wstring link, target, arguments;
-    } cases[] = {
-        {s.client, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=4"},
-        {s.repairTool, dir + L"\\" ZK_REPAIR_TOOL_W, L""},
-        {s.uninstaller, dir + L"\\Uninstall.exe", L""},
-        {s.quickLaunch, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=5"},
-        {s.pinned, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=5"},
-        {s.desktop, dir + L"\\" ZK_CLIENT_FILE_W, L"-e=1"},
-    };
-    for (const auto& c : cases) {
+    ASSERT_GE(s.links.size(), 6u) << "the table's group, Quick Launch, pinned and desktop links";
+    for (const ExpectedLink& expected : s.links) {
         ShellLinkFields link;
-        ASSERT_TRUE(ReadShellLink(c.link, link)) << c.link;
-        EXPECT_EQ(link.target, c.target) << c.link;
-        EXPECT_EQ(link.arguments, c.arguments) << c.link;
-        EXPECT_EQ(link.workingDirectory, dir) << c.link;
-        EXPECT_EQ(link.showCommand, SW_SHOWNORMAL) << c.link;
+        ASSERT_TRUE(ReadShellLink(expected.path, link)) << expected.path;
+        EXPECT_EQ(link.target, dir + L"\\" + expected.target) << expected.path;
+        EXPECT_EQ(link.arguments, expected.arguments) << expected.path;
+        EXPECT_EQ(link.workingDirectory, dir) << expected.path;
+        EXPECT_EQ(link.showCommand, SW_SHOWNORMAL) << expected.path;
     }
 }
 
@@ -190,9 +183,9 @@ TEST(InstallWithoutShortcuts, CreatesOnlyTheStartMenuGroup)
     ASSERT_EQ(RunInstaller(L"/S x " + dir + L" 0 0"), kInstallerExitCode);
 
     const ProductShortcuts s = ProductShortcutPaths();
-    for (const std::wstring& link : {s.client, s.repairTool, s.uninstaller})
+    for (const std::wstring& link : s.In({LinkPlace::StartMenuGroup}))
         EXPECT_TRUE(FileExists(link)) << link;
-    for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
+    for (const std::wstring& link : s.OutsideGroup())
         EXPECT_FALSE(FileExists(link)) << link;
     EXPECT_TRUE(standIns.RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).empty());
     RemoveTree(dir);
@@ -222,7 +215,7 @@ TEST(InstallNearThePathLimit, RefusesADirectoryWithoutRoomAndFitsEverythingAtThe
     EXPECT_EQ(MachineValues(UninstallKey(kProductName)).size(), 9u) << "every value of the uninstall entry";
     EXPECT_EQ(MachineValues(kVendorKey), std::vector<RegistryValueBytes>{RegSz(L"path", longest + L"\\" ZK_CLIENT_FILE_W)});
     const ProductShortcuts s = ProductShortcutPaths();
-    for (const std::wstring& link : {s.client, s.repairTool, s.uninstaller, s.quickLaunch, s.pinned, s.desktop}) {
+    for (const std::wstring& link : s.In()) {
         ShellLinkFields fields;
         EXPECT_TRUE(ReadShellLink(link, fields)) << link;
         EXPECT_EQ(fields.workingDirectory, longest) << link;

@@ -111,27 +111,53 @@ std::wstring ShellFolder(int csidl)
     return path;
 }
 
+std::vector<std::wstring> ProductShortcuts::In(std::vector<LinkPlace> places) const
+{
+    std::vector<std::wstring> paths;
+    for (const ExpectedLink& link : links)
+        if (places.empty() || std::find(places.begin(), places.end(), link.place) != places.end())
+            paths.push_back(link.path);
+    return paths;
+}
+
+std::vector<std::wstring> ProductShortcuts::OutsideGroup() const
+{
+    return In({LinkPlace::QuickLaunch, LinkPlace::PinnedTaskbar, LinkPlace::Desktop});
+}
+
+std::wstring ProductShortcuts::First(LinkPlace place) const
+{
+    const std::vector<std::wstring> paths = In({place});
+    return paths.empty() ? std::wstring() : paths.front();
+}
+
 ProductShortcuts ProductShortcutPaths()
 {
-    const std::wstring name = kProductName;
-    const std::wstring link = std::wstring(kShortcutName) + L".lnk";
-    const std::wstring group = ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + name;
+    const std::wstring group = ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProductName;
     const std::wstring quickLaunch = ShellFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch";
-    return {
-        group,
-        group + L"\\" + link,
-        group + L"\\\u7f51\u7edc\u4fee\u590d\u5de5\u5177.lnk",  // 网络修复工具
-        group + L"\\\u5378\u8f7d " + name + L".lnk",             // 卸载 <DisplayName>
-        quickLaunch + L"\\" + link,
-        quickLaunch + L"\\User Pinned\\TaskBar\\" + link,
-        ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + link,
+    auto folderOf = [&](LinkPlace place) -> std::wstring {
+        switch (place) {
+        case LinkPlace::StartMenuGroup:
+            return group;
+        case LinkPlace::QuickLaunch:
+            return quickLaunch;
+        case LinkPlace::PinnedTaskbar:
+            return quickLaunch + L"\\User Pinned\\TaskBar";
+        case LinkPlace::Desktop:
+            return ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+        }
+        return {};
     };
+    ProductShortcuts shortcuts{group, {}};
+    for (const edition_under_test::Link& link : edition_under_test::kLinks)
+        shortcuts.links.push_back({link.place, folderOf(link.place) + L"\\" + link.name, link.target, link.arguments});
+    return shortcuts;
 }
 
 void RemoveProductShortcuts()
 {
     ProductShortcuts s = ProductShortcutPaths();
-    for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
+    for (const std::wstring& link : s.OutsideGroup())
         DeleteFileW(link.c_str());
     RemoveTree(s.startMenuGroup);
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <vector>
+
+#include "edition_under_test.h"
 #include "product/product_names.h"
 
 namespace testing_support {
@@ -47,14 +49,33 @@ RegistryValueBytes RegSz(const std::wstring& name, const std::wstring& text);
 
 std::wstring ShellFolder(int csidl);
 
-// Where the installer puts its six shortcuts.
+using edition_under_test::LinkPlace;
+
+// One link of the product's links table where the installer puts it.
+struct ExpectedLink {
+    LinkPlace place;
+    std::wstring path;
+    std::wstring target;  // a file name in the install directory
+    std::wstring arguments;
+};
+
+// Where the installer puts the Start-menu group and every link of the table.
 struct ProductShortcuts {
     std::wstring startMenuGroup;
-    std::wstring client, repairTool, uninstaller;  // in the Start-menu group
-    std::wstring quickLaunch, pinned, desktop;
+    std::vector<ExpectedLink> links;  // in table order
+
+    // The paths of the links in those places; every link's with none named.
+    std::vector<std::wstring> In(std::vector<LinkPlace> places = {}) const;
+    // Every link's path outside the Start-menu group.
+    std::vector<std::wstring> OutsideGroup() const;
+    // The first link in the place ("" when none lies there).
+    std::wstring First(LinkPlace place) const;
+    std::wstring QuickLaunch() const { return First(LinkPlace::QuickLaunch); }
+    std::wstring Pinned() const { return First(LinkPlace::PinnedTaskbar); }
+    std::wstring Desktop() const { return First(LinkPlace::Desktop); }
 };
 ProductShortcuts ProductShortcutPaths();
-// Deletes the six links and the Start-menu group, as on a machine without the product.
+// Deletes every link and the Start-menu group, as on a machine without the product.
 void RemoveProductShortcuts();
 
 // install.log as it stands ("" when missing).

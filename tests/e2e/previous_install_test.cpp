@@ -92,7 +92,7 @@ TEST_F(PreviousInstall, RepeatInstallReplacesTheEarlierEntryOfThisInstaller)
     EXPECT_TRUE(MachineKeyExists(sibling));
     EXPECT_TRUE(FileExists(otherLink));
     ShellLinkFields link;
-    ASSERT_TRUE(ReadShellLink(ProductShortcutPaths().desktop, link));
+    ASSERT_TRUE(ReadShellLink(ProductShortcutPaths().Desktop(), link));
     EXPECT_EQ(link.target, dir_ + L"\\" ZK_CLIENT_FILE_W);
 }
 

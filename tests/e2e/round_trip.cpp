@@ -127,7 +127,8 @@ void MachineRoundTrip::ExpectNothingOfTheProductRegistered()
     EXPECT_FALSE(MachineKeyExists(L"SOFTWARE\\dorvi"));
     EXPECT_EQ(MachineText(kRunKey, L"zelkor"), L"");
     ProductShortcuts links = ProductShortcutPaths();
-    for (const std::wstring& link : {links.startMenuGroup, links.quickLaunch, links.pinned, links.desktop})
+    EXPECT_FALSE(DirectoryExists(links.startMenuGroup)) << Narrow(links.startMenuGroup);
+    for (const std::wstring& link : links.In())
         EXPECT_FALSE(FileExists(link) || DirectoryExists(link)) << Narrow(link);
 }
 

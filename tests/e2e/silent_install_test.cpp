@@ -208,7 +208,7 @@ TEST_F(SilentInstall, AloneInstallsIntoTheProgramFilesFolderAndStartsTheClient)
     for (const StandInRecord& record : standIns_->Records())
         reported |= ContainsNoCase(record.commandLine, L"\" " + std::wstring(edition_under_test::kStartInstallReport));
     EXPECT_TRUE(reported) << "the start report";
-    EXPECT_TRUE(FileExists(ProductShortcutPaths().desktop)) << "shortcuts are allowed";
+    EXPECT_TRUE(FileExists(ProductShortcutPaths().Desktop())) << "shortcuts are allowed";
     EXPECT_TRUE(AwaitProgramsEnded(ZK_CLIENT_FILE_W)) << "the started client ends by itself, then its folder can go";
     RemoveTree(installed);
     RemoveProductShortcuts();

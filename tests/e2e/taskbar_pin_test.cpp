@@ -107,14 +107,14 @@ TEST_P(PinVerbByVersion, RunsThePinVerbOnlyBeforeWindows10)
 
     const ProductShortcuts s = ProductShortcutPaths();
     auto records = standIns.AwaitRecordsOf(kRecorder, c.pins ? 4 : 2);
-    EXPECT_EQ(CountVerb(records, L"taskbarunpin", s.quickLaunch), 1u);
-    EXPECT_EQ(CountVerb(records, L"taskbarunpin", s.pinned), 1u);
-    EXPECT_EQ(CountVerb(records, L"taskbarpin", s.quickLaunch), c.pins ? 2u : 0u);
+    EXPECT_EQ(CountVerb(records, L"taskbarunpin", s.QuickLaunch()), 1u);
+    EXPECT_EQ(CountVerb(records, L"taskbarunpin", s.Pinned()), 1u);
+    EXPECT_EQ(CountVerb(records, L"taskbarpin", s.QuickLaunch()), c.pins ? 2u : 0u);
     EXPECT_EQ(records.size(), c.pins ? 4u : 2u);
 
     // Whatever the version, the pinned folder holds the installer's own link.
     ShellLinkFields pinned;
-    ASSERT_TRUE(ReadShellLink(s.pinned, pinned));
+    ASSERT_TRUE(ReadShellLink(s.Pinned(), pinned));
     EXPECT_EQ(pinned.target, target_ + L"\\" ZK_CLIENT_FILE_W);
     EXPECT_EQ(pinned.arguments, L"-e=5");
 }

@@ -78,7 +78,7 @@ protected:
         SetMachineString(kRunKey, L"zelkor", L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
         ASSERT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
         ASSERT_TRUE(FileExists(dir + L"\\Uninstall.exe"));
-        ASSERT_TRUE(FileExists(ProductShortcutPaths().desktop));
+        ASSERT_TRUE(FileExists(ProductShortcutPaths().Desktop()));
     }
 
     // The entry's quiet uninstall while the file is held open with the sharing given.
@@ -390,7 +390,7 @@ TEST_F(Uninstall, SecondRunAndRunAfterHandDeletionEndCleanlyAndSpareAnotherInsta
 
     // What another install put in the same places stays: a Run value and a desktop link starting programs elsewhere.
     const std::wstring elsewhere = L"\"C:\\zktest\\elsewhere\\" ZK_CLIENT_FILE_W L"\"";
-    const std::wstring desktopLink = ProductShortcutPaths().desktop;
+    const std::wstring desktopLink = ProductShortcutPaths().Desktop();
     Install(L"C:\\zktest\\elsewhere");
     PlantInstall(dir);
     TracedRun foreign = RunToolsUninstaller(L"-s \"" + dir + L"\"");
@@ -761,11 +761,12 @@ TEST_F(Uninstall, ProgramGroupReplacedByALinkIsNotFollowed)
     ASSERT_EQ(setPrograms(startMenu), ERROR_SUCCESS);
     const ProductShortcuts links = ProductShortcutPaths();
     EXPECT_EQ(links.startMenuGroup, startMenu + L"\\" + kProductName) << "the programs folder did not move";
-    for (const std::wstring& link : {links.client, links.repairTool, links.uninstaller})
+    const std::vector<std::wstring> groupLinks = links.In({LinkPlace::StartMenuGroup});
+    for (const std::wstring& link : groupLinks)
         WriteFileBytes(elsewhere + L"\\" + FileNameOf(link), "the user's");
     WriteFileBytes(elsewhere + L"\\keep.txt", "the user's");
     // Through the link the files show under the group's name: a careless run deletes them.
-    ASSERT_TRUE(FileExists(links.client));
+    ASSERT_TRUE(FileExists(groupLinks.front()));
     const std::wstring dir = std::wstring(kFixtures) + L"\\group-link-install";
     PlantInstall(dir);
 
@@ -773,7 +774,7 @@ TEST_F(Uninstall, ProgramGroupReplacedByALinkIsNotFollowed)
     setPrograms(before);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(DirectoryExists(dir));
-    for (const std::wstring& link : {links.client, links.repairTool, links.uninstaller})
+    for (const std::wstring& link : groupLinks)
         EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\" + FileNameOf(link)), "the user's");
     EXPECT_EQ(ReadFileOrEmpty(elsewhere + L"\\keep.txt"), "the user's");
     EXPECT_TRUE(AnyStartsWith(TracedItems(run, kTrace, L"left"), links.startMenuGroup + L" "));

@@ -485,8 +485,8 @@ TEST_F(WizardTest, ExistingFolderQuestionAnsweredBothWaysAndNoOptionsTicked)
     EXPECT_TRUE(FileExists(target + L"\\" ZK_CLIENT_FILE_W));
     EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
     ProductShortcuts links = ProductShortcutPaths();
-    EXPECT_FALSE(FileExists(links.desktop));
-    EXPECT_FALSE(FileExists(links.quickLaunch));
+    EXPECT_FALSE(FileExists(links.Desktop()));
+    EXPECT_FALSE(FileExists(links.QuickLaunch()));
     EXPECT_FALSE(RunValuePresent());
 }
 

@@ -62,7 +62,7 @@ TEST_F(WizardRoundTrip, CustomInstallWithShortcutsAndRunValueLeavesTheMachineAsI
     EXPECT_EQ(MachineText(kRunKey, L"zelkor"), L"\"" + dir + L"\\" ZK_CLIENT_FILE_W L"\"");
     const ProductShortcuts links = ProductShortcutPaths();
     const std::vector<std::wstring> installed = ExpectSnapshotSeesInstall(before, dir);
-    for (const std::wstring& link : {links.desktop, links.quickLaunch})
+    for (const std::wstring& link : {links.Desktop(), links.QuickLaunch()})
         EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + link + L" ")) << std::string(link.begin(), link.end());
     EXPECT_TRUE(AnyStartsWith(installed, L"+ value HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run\\"));
 

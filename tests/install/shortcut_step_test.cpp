@@ -77,7 +77,7 @@ TEST_F(ShortcutStepTest, RunsOnlyWhenTheEditionAndTheRunBothAllowShortcuts)
 
         EXPECT_EQ(FileExists(earlierLink_), !c.runs) << "the earlier desktop shortcut";
         const ProductShortcuts s = ProductShortcutPaths();
-        for (const std::wstring& link : {s.quickLaunch, s.pinned, s.desktop})
+        for (const std::wstring& link : s.OutsideGroup())
             EXPECT_EQ(FileExists(link), c.runs) << testing::PrintToString(link);
         EXPECT_EQ(standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL64_W).size(), toolRuns + (c.runs ? 1 : 0)) << "the icon tool";
         EXPECT_TRUE(standIns_->RecordsOf(ZK_ICON_ANIMATION_TOOL_W).empty()) << "a 64-bit build runs on 64-bit Windows";

@@ -179,6 +179,19 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(EditionError, r"payload.tsv line \d+\): 'extra.txt bytes:1' is not a name, a tab"):
             self.edition(payload=["extra.txt bytes:1"])
 
+    def test_the_editions_names_keep_each_link_a_file_of_its_own(self):
+        # The repair tool's link is "网络修复工具.lnk" in the group: a shortcut name of that text
+        # would make the client's link the same file.
+        self.assertBuilds(values={"ShortcutName": "\u7f51\u7edc\u4fee\u590d"})
+        for message, values in [
+            ("are one file", {"ShortcutName": "\u7f51\u7edc\u4fee\u590d\u5de5\u5177"}),
+            ("are one file", {"ShortcutName": "\u7f51\u7edc\u4fee\u590d\u5de5\u5177".upper()}),
+            ("is not a file name", {"ShortcutName": "sub\\zelkor"}),
+            ("is not a file name", {"DisplayName": "a/b"}),
+        ]:
+            with self.subTest(values=values):
+                self.assertRefused(message, values=values)
+
     def test_no_two_rows_write_one_file(self):
         self.assertBuilds(payload=["extra/a.txt\tbytes:1", "extra/b.txt\tbytes:1"])
         client = PRODUCT.values["ClientFile"]

@@ -78,6 +78,38 @@ class Generator(unittest.TestCase):
             with self.subTest(message=message, change=change):
                 self.assertRefused(message, **change)
 
+    def links(self, *rows, drop=0):
+        """The links table with the rows added and the first `drop` rows left out."""
+        return {"Links": self.values["Links"][drop:] + [dict(zip(("Folder", "Name", "Target", "Arguments"), r))
+                                                         for r in rows]}
+
+    def test_links_table(self):
+        header = self.product()
+        self.assertIn('ROW(StartMenuGroup, L"{ShortcutName}.lnk", L"zelkor.exe", L"-e=4")', header)
+        # A fourth Start-menu link is one row; the product's names fill in at build time.
+        fourth = self.product(**self.links(("StartMenuGroup", "{ProductName} Help", "{RepairTool}", "-h")))
+        self.assertIn('ROW(StartMenuGroup, L"Zelkor Help.lnk", L"Netmendo.exe", L"-h")', fourth)
+        for message, change in [
+            ("no Links table", {"Links": None}),
+            ("no list of rows", {"Links": []}),
+            ("not a row of texts", {"Links": [{"Folder": "Desktop", "Name": "a", "Target": "b.exe"}]}),
+            ("not a row of texts", self.links(("Desktop", "a", "b.exe", 5))),
+            ("folder 'Startmenu' is none of", self.links(("Startmenu", "a", "b.exe", ""))),
+            ("is not a file name", self.links(("Desktop", "sub\\a", "b.exe", ""))),
+            ("is not a file name", self.links(("Desktop", "a", "..\\b.exe", ""))),
+            ("is not a file name", self.links(("Desktop", "{VendorKey}", "b.exe", ""))),
+            ("is no name a link can hold", self.links(("Desktop", "{Nope}", "b.exe", ""))),
+            ("is no name a link can hold", self.links(("Desktop", "{MainWindowMarker}", "b.exe", ""))),
+            ("not a text of printable", self.links(("Desktop", "a", "b.exe", "-x\n"))),
+            ("code page 936", self.links(("Desktop", "a\u0e01", "b.exe", ""))),
+            ("two links in StartMenuGroup", self.links(("StartMenuGroup", "help", "b.exe", ""),
+                                                       ("StartMenuGroup", "HELP", "b.exe", ""))),
+            ("one link each at most", self.links(("QuickLaunch", "b", "b.exe", ""))),
+            ("no Quick Launch link of its name", self.links(("PinnedTaskbar", "b", "b.exe", ""), drop=5)),
+        ]:
+            with self.subTest(message=message):
+                self.assertRefused(message, **change)
+
     def test_damaged_file(self):
         whole = json.dumps(self.values, ensure_ascii=False)
         self.product(text=whole)
