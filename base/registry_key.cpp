@@ -113,6 +113,11 @@ LONG RegistryKey::DeleteValue(const wchar_t* name)
     return RegDeleteValueW(key_, name);
 }
 
+LONG RegistryKey::Flush()
+{
+    return RegFlushKey(key_);
+}
+
 LONG RegistryKey::CountEntries(DWORD& subkeys, DWORD& values)
 {
     return RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,

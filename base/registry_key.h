@@ -36,6 +36,9 @@ public:
     LONG DeleteContents();
     // How many subkeys and values the key holds.
     LONG CountEntries(DWORD& subkeys, DWORD& values);
+    // Writes the key's changes (a deletion of a subkey included) to disk
+    // before returning, so that a power cut after it cannot bring them back.
+    LONG Flush();
 
     bool IsOpen() const { return key_ != nullptr; }
     void Close();

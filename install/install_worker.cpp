@@ -211,6 +211,7 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
     bool ours = HoldsThisProduct(nativeInstallDir);  // looked for before anything is deleted
     TraceStep(L"old-uninstall-entry");
     OldUninstallEntryRemoval(nativeInstallDir);  // reads uninstall.dat before the next step deletes it
+    ClearUninstallEntryWithoutProgram(m);
     if (ours) {
         TraceStep(L"stale-files");
         DeleteStaleFiles(m, nativeInstallDir);

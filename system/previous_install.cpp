@@ -4,7 +4,9 @@
 
 #include "base/cp936.h"
 #include "base/registry_key.h"
+#include "system/registry.h"
 #include "system/shell_folder.h"
+#include "system/uninstall_entry.h"
 #include "system/uninstall_file_head.h"
 
 void OldUninstallEntryRemoval(const std::wstring& nativeInstallDir)
@@ -29,4 +31,33 @@ void OldDesktopShortcutRemoval(const InstallManifest& m)
         return;
     for (const std::wstring& name : OldDesktopFileNames(head))
         DeleteFileW((desktop + L"\\" + name).c_str());  // a missing file is no error
+}
+
+bool UninstallEntryNamesNoProgram(const InstallManifest& m)
+{
+    RegistryKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, UninstallKeyPath(Cp936ToWide(m.DisplayName)), KEY_QUERY_VALUE) != ERROR_SUCCESS)
+        return false;
+    std::wstring command;
+    key.QueryString(L"UninstallString", command);  // a missing value names no program
+    const std::wstring program = UninstallStringProgram(command);
+    const DWORD attributes = program.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(program.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+LONG DeleteUninstallEntry(const InstallManifest& m)
+{
+    // As one key, never value by value: cut at any moment, the entry is whole or gone.
+    LONG result = DeleteRegistryKey(HKEY_LOCAL_MACHINE, UninstallKeyPath(Cp936ToWide(m.DisplayName)));
+    if (result != ERROR_SUCCESS)
+        return result;
+    RegistryKey parent;
+    result = parent.Open(HKEY_LOCAL_MACHINE, kUninstallKeyPrefix, KEY_QUERY_VALUE);
+    return result == ERROR_SUCCESS ? parent.Flush() : result;
+}
+
+void ClearUninstallEntryWithoutProgram(const InstallManifest& m)
+{
+    if (UninstallEntryNamesNoProgram(m))
+        DeleteUninstallEntry(m);  // one that cannot be deleted is written over by the registry step
 }

@@ -61,3 +61,11 @@ void RegisterUninstallEntry(const InstallManifest& m)
     for (const RegistryValue& v : UninstallEntryValues(m, kSiteUrl))
         RegistryWrite("HKLM", v.keyPath.c_str(), v.name.c_str(), v.data.c_str());
 }
+
+std::wstring UninstallStringProgram(const std::wstring& uninstallString)
+{
+    if (uninstallString.empty() || uninstallString[0] != L'"')
+        return uninstallString;
+    const size_t close = uninstallString.find(L'"', 1);
+    return uninstallString.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+}

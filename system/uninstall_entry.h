@@ -25,3 +25,7 @@ struct RegistryValue {
 // when RunAtStartup is set, the Run value. A path text that would not fit its
 // 259 bytes of code page 936 is left out rather than cut into a wrong path.
 std::vector<RegistryValue> UninstallEntryValues(const InstallManifest& m, const char* siteUrl);
+
+// The program an UninstallString starts: the quoted text when it begins with
+// a quote, else the whole text. Empty for an empty or missing value.
+std::wstring UninstallStringProgram(const std::wstring& uninstallString);

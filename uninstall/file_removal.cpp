@@ -122,8 +122,8 @@ void RemoveFolderIfEmpty(const std::wstring& path, RemovalLedger& ledger)
         ledger.Left(path, L"not empty");
 }
 
-void RemoveInstalledFiles(const std::wstring& dir, const std::vector<std::wstring>& files, const std::wstring& skipFile,
-                          RemovalLedger& ledger)
+void RemoveInstalledFiles(const std::wstring& dir, const std::vector<std::wstring>& files,
+                          const std::vector<std::wstring>& kept, RemovalLedger& ledger)
 {
     const std::vector<std::wstring> folders = InstalledFolders(files);
     // Shallowest first: below a link nothing is looked at, not even whether more links follow.
@@ -133,7 +133,7 @@ void RemoveInstalledFiles(const std::wstring& dir, const std::vector<std::wstrin
             links.push_back(*folder);
 
     for (const std::wstring& file : files)
-        if (file != skipFile && !InsideAny(file, links))
+        if (std::find(kept.begin(), kept.end(), file) == kept.end() && !InsideAny(file, links))
             RemoveFileOrSchedule(dir + L"\\" + file, ledger);
     for (const std::wstring& folder : folders)
         if (!InsideAny(folder, links))

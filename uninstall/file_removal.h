@@ -21,9 +21,9 @@ void RemoveFolderIfEmpty(const std::wstring& path, RemovalLedger& ledger);
 
 // The files (relative to dir) and then their folders, deepest first. A folder
 // of the install that has become a link is removed as the link alone, never
-// entered; skipFile (relative) is left for the caller.
-void RemoveInstalledFiles(const std::wstring& dir, const std::vector<std::wstring>& files, const std::wstring& skipFile,
-                          RemovalLedger& ledger);
+// entered; the kept files (relative) are left for the caller.
+void RemoveInstalledFiles(const std::wstring& dir, const std::vector<std::wstring>& files,
+                          const std::vector<std::wstring>& kept, RemovalLedger& ledger);
 
 // Whether the path is itself a junction or symbolic link.
 bool IsLinkPath(const std::wstring& path);

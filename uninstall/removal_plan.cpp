@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr wchar_t kUninstallData[] = L"uninstall.dat";
 constexpr wchar_t kSubSalesIdFile[] = L"config\\subSalesID.txt";
 
 std::wstring BackslashForm(std::wstring path)

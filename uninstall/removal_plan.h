@@ -7,6 +7,9 @@
 
 #include "manifest/install_manifest.h"
 
+// The install's record of itself: it goes after the uninstall entry, with the uninstaller.
+constexpr wchar_t kUninstallData[] = L"uninstall.dat";
+
 // Relative paths (backslash form) of every file the install put there: the
 // payload names, the sub-sales ID file and, last, uninstall.dat (while it is
 // there, a later run still knows the folder for this product's).

@@ -7,6 +7,7 @@
 #include "base/folder_identity.h"
 #include "base/link_check.h"
 #include "base/path_exists.h"
+#include "system/previous_install.h"
 #include "system/product_links.h"
 #include "system/registry.h"
 #include "base/registry_key.h"
@@ -165,16 +166,27 @@ void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir
         RemoveFolderIfEmpty(group, ledger);
 }
 
-void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
+void RemoveRegistryEntries(const std::wstring& installDir, RemovalLedger& ledger)
 {
     const std::wstring dir = NormalPath(installDir);
-    const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
-    std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
-    DeleteOwnedKey(uninstallKey, location.empty() || NamesInstallDir(location, dir), ledger);
-
     std::wstring client = ReadMachineString(kVendorKey, L"path");
     DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramIn(client, dir), ledger);
     RemoveRootWhenEmpty(kVendorRootKey, ledger);
 
     RemoveRunValue(dir, ledger);
+}
+
+bool RemoveUninstallEntry(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
+{
+    const std::wstring uninstallKey = UninstallKeyPath(Cp936ToWide(m.DisplayName));
+    if (!MachineKeyExists(uninstallKey))
+        return true;
+    const std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
+    if (!location.empty() && !NamesInstallDir(location, NormalPath(installDir)) && !UninstallEntryNamesNoProgram(m)) {
+        ledger.Left(MachineKeyName(uninstallKey), L"names another install directory");
+        return true;  // another install's: this one's program is not what it starts
+    }
+    const LONG result = DeleteUninstallEntry(m);
+    RecordDeletion(result, MachineKeyName(uninstallKey), ledger);
+    return result == ERROR_SUCCESS;
 }

@@ -14,8 +14,14 @@
 // installer pins.
 void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
 
-// The uninstall entry (when its "InstallLocation" is this directory or
-// missing), the product's vendor key (when its "path" lies in this directory
-// or is missing), the maker's root when empty, and the product's Run value
-// when it starts a program in this directory.
-void RemoveRegistryEntries(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);
+// The product's vendor key (when its "path" lies in this directory or is
+// missing), the maker's root when empty, and the product's Run value when it
+// starts a program in this directory.
+void RemoveRegistryEntries(const std::wstring& installDir, RemovalLedger& ledger);
+
+// The uninstall entry, when its "InstallLocation" is this directory or
+// missing, or when it starts no program that exists; deleted as one key and
+// written to disk before this returns. True when no entry of this install
+// is left: only then may the uninstaller and uninstall.dat go, so that an
+// entry never outlives the program it starts.
+bool RemoveUninstallEntry(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger);

@@ -97,17 +97,25 @@ int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool 
 
     ledger.Step(L"product-uninstall-steps");
     RunProductUninstallSteps(m, installDir, ledger);
+    // The uninstaller, its uninstall.dat and the entry that starts it go
+    // last, the entry first: cut at any moment, the machine has either the
+    // entry with a program that finishes the work, or no entry at all.
     const std::wstring selfFile = Cp936ToWide(m.UninstallProgram);
     ledger.Step(L"files");
-    RemoveInstalledFiles(installDir, InstalledFiles(m), selfFile, ledger);
+    RemoveInstalledFiles(installDir, InstalledFiles(m), {selfFile, kUninstallData}, ledger);
     ledger.Step(L"links");
     RemoveProductLinks(m, installDir, ledger);
     ledger.Step(L"registry");
-    RemoveRegistryEntries(m, installDir, ledger);
-
-    ledger.Step(L"uninstaller-and-directory");
-    RemoveOriginalFile(installDir + L"\\" + selfFile, ledger);
-    RemoveFolderIfEmpty(installDir, ledger);
+    RemoveRegistryEntries(installDir, ledger);
+    ledger.Step(L"uninstall-entry");
+    if (RemoveUninstallEntry(m, installDir, ledger)) {
+        ledger.Step(L"uninstaller-and-directory");
+        RemoveFileOrSchedule(installDir + L"\\" + kUninstallData, ledger);
+        RemoveOriginalFile(installDir + L"\\" + selfFile, ledger);
+        RemoveFolderIfEmpty(installDir, ledger);
+    } else {
+        ledger.Step(L"uninstaller-and-directory: kept, as the entry that starts them stays");
+    }
 
     int exitCode = ExitCodeFor(ledger.Outcome());
     ledger.Step(L"end " + std::to_wstring(exitCode));

@@ -839,4 +839,93 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
     ASSERT_EQ(RunQuietUninstallString().exitCode, 0);  // the control: whole, the same run ends with 0
 }
 
+// Whether the uninstall entry is there without what it needs: its
+// UninstallString's program, or the uninstall.dat beside it. Programs and
+// Features would list an entry that cannot finish.
+std::wstring EntryWithoutItsProgram(const std::wstring& dir)
+{
+    const std::wstring key = UninstallKey(kProductName);
+    if (!MachineKeyExists(key))
+        return L"";
+    const std::wstring command = MachineText(key, L"UninstallString");
+    if (command != L"\"" + dir + L"\\Uninstall.exe\"")
+        return L"the entry's UninstallString is " + command;
+    if (!FileExists(dir + L"\\Uninstall.exe"))
+        return L"the entry's program is gone";
+    if (!FileExists(dir + L"\\uninstall.dat"))
+        return L"the entry's uninstall.dat is gone";
+    return L"";
+}
+
+// An uninstall cut short at each of its steps (every program of it ended at
+// once as the step's trace line is written): no cut leaves an entry without
+// its program, and one more run of the uninstaller that is left (the
+// entry's, or the one in the folder when the entry is gone) leaves nothing
+// of the product. The last row, cut at the run's end, is the control: the
+// cut itself changes nothing once the work is done.
+TEST_F(Uninstall, CutAtAnyStepThenRunAgainLeavesNothing)
+{
+    const std::wstring dir = L"C:\\zktest\\cut";
+    const std::wstring cuts[] = {L"product-uninstall-steps", L"files", L"removed " + dir + L"\\", L"links", L"registry",
+                                 L"uninstall-entry", L"uninstaller-and-directory", L"removed " + dir + L"\\uninstall.dat",
+                                 L"end "};
+    for (const std::wstring& cut : cuts) {
+        SCOPED_TRACE(std::string(cut.begin(), cut.end()));
+        Install(dir);
+        const std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
+        TracedRun first = RunTracedCutAt(quiet, kTrace, cut);
+        EXPECT_TRUE(first.cut) << "the run never reached the step";
+        EXPECT_TRUE(first.allEnded);
+        EXPECT_EQ(EntryWithoutItsProgram(dir), L"");
+
+        if (MachineKeyExists(UninstallKey(kProductName))) {
+            EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
+        } else if (FileExists(dir + L"\\Uninstall.exe")) {
+            EXPECT_EQ(RunTraced(L"\"" + dir + L"\\Uninstall.exe\" -s").exitCode, 0);
+        }
+        ExpectNothingOfTheProductRegistered();
+        EXPECT_FALSE(DirectoryExists(dir)) << "the folder is left";
+        RemoveTree(dir);
+    }
+}
+
+// What a power cut can leave where the registry is written to disk only now
+// and then: the files gone, the entry back, its program with them. The
+// installer's next run (here one that ends before it registers anything:
+// its directory cannot be made) and the uninstaller given another folder
+// each clear such an entry; an entry whose program is there stays (the
+// controls).
+TEST_F(Uninstall, EntryWhoseProgramIsGoneIsClearedByTheNextRun)
+{
+    const std::wstring dir = L"C:\\zktest\\gone";
+    const std::wstring unmakeable = L"C:\\zktest\\a file\\zelkor";
+    WriteFileBytes(L"C:\\zktest\\a file", "a file where a folder would be made");
+    const std::wstring entry = UninstallKey(kProductName);
+    struct {
+        const char* what;
+        bool programGone;
+    } rows[] = {{"program gone", true}, {"program there (the control)", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Install(dir);
+        if (row.programGone)
+            RemoveTree(dir);
+        EXPECT_EQ(RunInstaller(L"/S x \"" + unmakeable + L"\" 0 0"), kInstallerExitCode);
+        EXPECT_EQ(MachineKeyExists(entry), !row.programGone) << "the installer's run";
+
+        Install(dir);
+        if (row.programGone)
+            RemoveTree(dir);
+        const std::wstring other = L"C:\\zktest\\other";
+        PlantInstall(other);
+        EXPECT_EQ(RunToolsUninstaller(L"-s \"" + other + L"\"").exitCode, 0);
+        EXPECT_EQ(MachineKeyExists(entry), !row.programGone) << "the uninstaller's run given another folder";
+
+        Install(dir);
+        ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
+        ExpectNothingOfTheProductRegistered();
+    }
+    DeleteFileW(L"C:\\zktest\\a file");
+}
+
 }  // namespace

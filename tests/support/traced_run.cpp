@@ -44,9 +44,33 @@ void AddLines(std::vector<std::wstring>& lines, const std::wstring& text)
     }
 }
 
-}  // namespace
+// The step of a trace line of the program: what follows its word and time stamp.
+bool StepOf(const std::wstring& line, const std::wstring& program, std::wstring& step)
+{
+    if (line.compare(0, program.size() + 1, program + L" ") != 0)
+        return false;
+    size_t stampEnd = line.find(L' ', program.size() + 1);
+    if (stampEnd == std::wstring::npos)
+        return false;
+    step = line.substr(stampEnd + 1);
+    return true;
+}
 
-TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
+struct Cut {
+    const std::wstring* program = nullptr;  // none: the run is never cut
+    const std::wstring* stepStart = nullptr;
+
+    bool At(const std::vector<std::wstring>& lines, size_t from) const
+    {
+        std::wstring step;
+        for (size_t i = from; program && i < lines.size(); ++i)
+            if (StepOf(lines[i], *program, step) && step.compare(0, stepStart->size(), *stepStart) == 0)
+                return true;
+        return false;
+    }
+};
+
+TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
 {
     TracedRun run;
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
@@ -99,8 +123,15 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
             break;
         case OUTPUT_DEBUG_STRING_EVENT: {
             auto process = processes.find(event.dwProcessId);
+            const size_t before = run.lines.size();
             if (process != processes.end())
                 AddLines(run.lines, ReadDebugString(process->second, event.u.DebugString));
+            if (!run.cut && cut.At(run.lines, before)) {
+                // Still stopped in its trace call: nothing after the line is done.
+                run.cut = true;
+                for (const auto& each : processes)
+                    TerminateProcess(each.second, 1);
+            }
             break;
         }
         case EXCEPTION_DEBUG_EVENT:
@@ -124,16 +155,26 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
     return run;
 }
 
+}  // namespace
+
+TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs)
+{
+    return Run(commandLine, timeoutMs, Cut{});
+}
+
+TracedRun RunTracedCutAt(const std::wstring& commandLine, const std::wstring& program, const std::wstring& stepStart,
+                         DWORD timeoutMs)
+{
+    return Run(commandLine, timeoutMs, Cut{&program, &stepStart});
+}
+
 std::vector<std::wstring> TracedItems(const TracedRun& run, const std::wstring& program, const std::wstring& step)
 {
     std::vector<std::wstring> items;
     for (const std::wstring& line : run.lines) {
-        if (line.compare(0, program.size() + 1, program + L" ") != 0)
+        std::wstring rest;
+        if (!StepOf(line, program, rest))
             continue;
-        size_t stampEnd = line.find(L' ', program.size() + 1);
-        if (stampEnd == std::wstring::npos)
-            continue;
-        std::wstring rest = line.substr(stampEnd + 1);
         if (rest.compare(0, step.size() + 1, step + L" ") == 0)
             items.push_back(rest.substr(step.size() + 1));
         else if (rest == step)

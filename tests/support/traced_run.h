@@ -14,11 +14,19 @@ struct TracedRun {
     std::vector<std::wstring> lines;  // debugger output of it and its descendants, in order, line ends removed
     bool allEnded = false;            // every program of the tree ended within the time
     DWORD startError = 0;             // why it did not start
+    bool cut = false;                 // ended by RunTracedCutAt at the line it waited for
 };
 
 // Starts the command line (program path first) and follows it and every
 // program it starts until all have ended or the time is up.
 TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs = 120000);
+
+// The same run ended, every program of it at once, as the step trace line
+// of `program` whose step begins with `stepStart` is written: the program
+// stops inside its trace call, having done exactly what came before the line
+// (a kill at that moment, by the task manager or an administrator's script).
+TracedRun RunTracedCutAt(const std::wstring& commandLine, const std::wstring& program, const std::wstring& stepStart,
+                         DWORD timeoutMs = 120000);
 
 // The lines that start with the program word and, after the time stamp, the step word:
 // ZK_UNINSTALL_TRACE_WORD " <seconds> removed C:\\..." gives "C:\\..." for (ZK_UNINSTALL_TRACE_WORD, "removed").
