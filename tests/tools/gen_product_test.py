@@ -78,10 +78,10 @@ class Generator(unittest.TestCase):
             with self.subTest(message=message, change=change):
                 self.assertRefused(message, **change)
 
-    def links(self, *rows, drop=0):
-        """The links table with the rows added and the first `drop` rows left out."""
-        return {"Links": self.values["Links"][drop:] + [dict(zip(("Folder", "Name", "Target", "Arguments"), r))
-                                                         for r in rows]}
+    def links(self, *rows, without=()):
+        """The links table with the rows added and those of the folders `without` left out."""
+        kept = [row for row in self.values["Links"] if row["Folder"] not in without]
+        return {"Links": kept + [dict(zip(("Folder", "Name", "Target", "Arguments"), r)) for r in rows]}
 
     def test_links_table(self):
         header = self.product()
@@ -105,7 +105,8 @@ class Generator(unittest.TestCase):
             ("two links in StartMenuGroup", self.links(("StartMenuGroup", "help", "b.exe", ""),
                                                        ("StartMenuGroup", "HELP", "b.exe", ""))),
             ("one link each at most", self.links(("QuickLaunch", "b", "b.exe", ""))),
-            ("no Quick Launch link of its name", self.links(("PinnedTaskbar", "b", "b.exe", ""), drop=5)),
+            ("no Quick Launch link of its name", self.links(("PinnedTaskbar", "b", "b.exe", ""),
+                                                            without=("QuickLaunch", "PinnedTaskbar"))),
         ]:
             with self.subTest(message=message):
                 self.assertRefused(message, **change)
