@@ -8,7 +8,7 @@ import re
 import sys
 
 from c_text import c_literal, write_source
-from edition import SLOT_TEXT_BYTES, Edition, EditionError, gbk
+from edition import MANIFEST_KEYS, SLOT_TEXT_BYTES, Edition, EditionError, gbk
 from edition_checks import check_edition
 from product import Product
 
@@ -84,21 +84,29 @@ def slot_table(name, texts, what):
     return f"const Slot {name}[{size}] = {{\n{rows}\n}};\n"
 
 
+# The edition's keys that are no field of the record (the build names the
+# installer's file by it) or whose field holds more than the key.
+NOT_IN_RECORD = ("InstallerName",)
+
+
 def record_fields(v, site_url, tables):
     """(field, C++ value) for every field of the record, in the header's order.
 
-    The record is written with designated initializers: the compiler checks
-    each name against manifest/install_manifest.h and the order against its
+    Each text and flag of the edition's keys (MANIFEST_KEYS, in the header's
+    order) is the field of its name; the lists come after them as tables. The
+    record is written with designated initializers: the compiler checks each
+    name against manifest/install_manifest.h and the order against its
     declarations, and with -Werror a field left out fails the build."""
-    text = lambda field: c_literal(gbk(v[field], what=field))
-    flag = lambda field: "true" if v[field] else "false"
-    fields = [("CreateShortcuts", flag("CreateShortcuts"))]
-    fields += [(f, text(f)) for f in ("InstallDir", "InstallSubdirName", "WindowTitle")]
-    fields.append(("AgreementUrl", c_literal(gbk(site_url + v["AgreementPath"], what="agreement URL"))))
-    fields += [(f, text(f)) for f in ("DisplayName", "ShortcutName", "StartInstallReport", "CancelInstallReport",
-                                      "QuickInstallReport")]
-    fields += [(f, flag(f)) for f in ("RunAtStartup", "LaunchAfterInstall")]
-    fields += [(f, text(f)) for f in ("UninstallProgram", "QuietUninstallCommand")]
+    fields = []
+    for key, kind in MANIFEST_KEYS.items():
+        if key in NOT_IN_RECORD or kind is list:
+            continue
+        if key == "AgreementPath":  # the record holds the whole address
+            fields.append(("AgreementUrl", c_literal(gbk(site_url + v[key], what="agreement URL"))))
+        elif kind is bool:
+            fields.append((key, "true" if v[key] else "false"))
+        else:
+            fields.append((key, c_literal(gbk(v[key], what=key))))
     for count_field, field, array, texts, _ in tables:
         fields += [(count_field, str(len(texts))), (field, array)]
     fields.append(("PayloadCarried", "kPayloadCarried"))
