@@ -3,6 +3,9 @@ fixed sleeps, its waits for started programs and the rest, memory, what each
 run left, and the targets."""
 import math
 import statistics
+import textwrap
+
+from judgement import LEAST_ROUNDS, Judgement, coverage, describe, interval_rank, per_round_ratios
 
 UNINSTALL_DATA_SLEEP = 0.200    # the sleep inside the uninstall-data step
 POLL_INTERVAL = 1.000           # the silent entry looks for the end of the worker once a second
@@ -146,6 +149,19 @@ def print_memory(runs, control):
           + ("(the measure sees it)" if seen else "(the measure does NOT see it: memory is not judged)"))
 
 
+def print_waits(runs, kinds, titles):
+    """Two sources of noise, per run of each kind: pages read from disk (file
+    pages the run touched had been paged out) and the times the scheduler
+    took the program's core for another process."""
+    print("\nWhat made runs wait, a run: pages read from disk (major faults), times preempted; median and max")
+    for kind in kinds:
+        faults = [r.major_faults for r in runs[kind]]
+        preempted = [r.preempted for r in runs[kind]]
+        if faults:
+            print(f"  {titles[kind]:24} read from disk {statistics.median(faults):6.0f} {max(faults):6.0f}   "
+                  f"preempted {statistics.median(preempted):6.0f} {max(preempted):6.0f}")
+
+
 def control_seen(control):
     """Whether the memory measure saw the control's private copy of the
     payload: a measure that reads the wrong process sees almost nothing."""
@@ -185,28 +201,37 @@ def print_left(runs):
     return complete
 
 
-def print_ratio_header():
-    print(f"  {'':44} {'medians':>9} {'minimums':>9} {'round min':>9} {'round max':>9}")
+def print_targets_heading(rounds, pairing):
+    """The heading of a bench's targets: how they are judged, for `rounds` rounds
+    whose two sides ran as `pairing` says."""
+    k = interval_rank(rounds)
+    interval = (f"of the {rounds} ratios sorted, number {k} from each end (it covers {100 * coverage(rounds, k):.1f} %)"
+                if k else f"none from {rounds} rounds ({LEAST_ROUNDS} are the fewest that give one)")
+    text = (f"Targets, each judged on the median of its per-round ratios ({pairing}), with its 95 % interval: "
+            f"{interval}. Met when the interval's upper end is at or under the target, not met when its lower "
+            "end is over it, undecided otherwise.")
+    print("\n" + textwrap.fill(text, 110))
+    print(f"  {'':44} {'median':>7} {'95 % interval':>15} {'round min':>9} {'round max':>9}")
 
 
 def print_ratio(label, numerators, denominators, target, judged, minus_one=False):
-    """With minus_one, each ratio less one: what the numerator adds to the denominator."""
-    pairs = [(a, b) for a, b in zip(numerators, denominators) if a is not None and b]
-    if not pairs:
-        print(f"  {label:44} (not traced)")
-        return
+    """One target (None: a figure given as information) from the rounds measured
+    on both sides; with minus_one, each ratio less one: what the numerator
+    adds to the denominator. The judgement, or None when nothing was traced."""
     less = 1 if minus_one else 0
-    ratio = statistics.median(a for a, _ in pairs) / statistics.median(b for _, b in pairs) - less
-    best = min(a for a, _ in pairs) / min(b for _, b in pairs) - less
-    per_round = [a / b - less for a, b in pairs]
-    judgement = "(information)" if target is None else f"target <= {target:g}: {verdict(ratio <= target, judged)}"
-    print(f"  {label:44} {ratio:9.2f} {best:9.2f} {min(per_round):9.2f} {max(per_round):9.2f}  {judgement}")
+    ratios = [r - less for r in per_round_ratios(numerators, denominators)]
+    if not ratios:
+        print(f"  {label:44} (not traced)")
+        return None
+    j = Judgement(ratios, target)
+    interval = f"[{j.low:.2f}, {j.high:.2f}]" if j.low is not None else "(none)"
+    judgement = describe(j) if judged or target is None else f"target <= {target:g}: not judged (see the warning above)"
+    print(f"  {label:44} {j.median:7.2f} {interval:>15} {min(ratios):9.2f} {max(ratios):9.2f}  {judgement}")
+    return j if judged else None
 
 
 def print_targets(runs, splits, judged, memory_judged):
-    print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
-    print("per-round ratios (installer and yardstick of one round ran one after the other)")
-    print_ratio_header()
+    print_targets_heading(len(runs["installer"]), "installer and yardstick of one round ran one after the other")
     print_ratio("payload step / floor writes", [r.span("payload", "install-commands") for r in runs["installer"]],
                 [r.span("payload", "done") for r in runs["floor"]], TARGET_PAYLOAD_RATIO, judged)
     floor_writes = [r.span("payload", "done") for r in runs["floor"]]
@@ -241,6 +266,7 @@ def print_report(runs, control, diagnostic=None):
     print_steps("Installer", runs["installer"], STEP_NOTES)
     print_split("Installer", splits, SPLIT_ROWS)
     print_memory(runs, control)
+    print_waits(runs, KINDS, TITLES)
     judged = print_left(runs)
     if diagnostic:
         print(f"\n  warning: a diagnostic run ({diagnostic}); the targets are not judged")

@@ -20,7 +20,8 @@ import sys
 
 from bench_report import KINDS, PEERS, TITLES, print_report
 from gen_nsis_peer import PEER_NAME, Edition
-from wine_run import WINE64, WineSession, file_sizes, load_average
+from rounds import RoundPlan
+from wine_run import WINE64, WineSession, cores_text, file_sizes, fresh_target_folder, load_average, now
 
 START_MENU = os.path.join("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 
@@ -80,21 +81,23 @@ class Bench:
             shutil.rmtree(group)
         return lines, links
 
-    def measure(self):
-        """Runs of each kind, alternating, and the control run."""
-        shutil.rmtree(self.bench_dir, ignore_errors=True)
-        os.makedirs(self.bench_dir)
+    def measure(self, plan):
+        """Runs of each kind, alternating, and the control run; and what the rounds were."""
+        print(f"  the programs write {fresh_target_folder(self.bench_dir)}")
         os.makedirs(self.traces, exist_ok=True)
         runs = {kind: [] for kind in KINDS}
         with self.session:
             for kind in KINDS:
                 self.run(kind, "warmup")   # Wine's services start; the caches fill
-            for n in range(1, self.args.runs + 1):
+            start, n = now(), 0
+            while plan.more(n, now() - start):
+                n += 1
                 for kind in KINDS:
                     runs[kind].append(self.run(kind, str(n)))
                     print(f"  round {n}: {kind:9} {runs[kind][-1].wall:7.3f} s", file=sys.stderr)
+            taken = plan.describe(n, now() - start)
             control = self.run("control", "1")
-        return runs, control
+        return runs, control, taken
 
 
 def main():
@@ -105,7 +108,8 @@ def main():
     ap.add_argument("--floor", required=True)
     ap.add_argument("--peer", required=True)
     ap.add_argument("--peer-crc", required=True, help="the peer built with CRCCheck on")
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--rounds", type=RoundPlan, default=RoundPlan("9"),
+                    help="a count (9) or a time budget (600s, 10m)")
     ap.add_argument("--diagnostic", help="why this run is not the targets' measure; the targets are then not judged")
     args = ap.parse_args()
     args.prefix = os.path.abspath(args.prefix)
@@ -116,7 +120,10 @@ def main():
     for kind, path in (("installer", args.installer), ("floor", args.floor), ("nsis", args.peer),
                        ("nsis_crc", args.peer_crc)):
         print(f"  {TITLES[kind]:20} {path} ({os.path.getsize(path):,} bytes)")
-    runs, control = Bench(args).measure()
+    bench = Bench(args)
+    print(f"  cores: {cores_text(bench.session.cores)}")
+    runs, control, taken = bench.measure(args.rounds)
+    print(f"  rounds: {taken}, after a warm-up round")
     print_report(runs, control, args.diagnostic)
     print(f"\nLoad average before {load_before}, after {load_average()} "
           "(other work on the machine makes the times noisy)")

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The uninstall benchmark (see bench/uninstall_bench.py):
-#   sh bench/uninstall.sh [RUNS]     (RUNS rounds, 5 when not given)
+#   sh bench/uninstall.sh [ROUNDS]   (a count, 9 when not given, or a time budget: 600s, 10m)
 #   ZK_BENCH_FAULT="leave-file peer-fails" sh bench/uninstall.sh 2
 #       the same with a hostile round 1, which has to end as errors
 # Builds what it needs (the installer in build/x64, the NSIS peer and the
@@ -9,7 +9,7 @@
 # fresh copy of build/bench/wine-uninstall-template.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-5}
+rounds=${1:-9}
 . "$root/bench/prepare.sh"
 cmake --build "$out" -j2 --target nsis_peer machine_probe
 # Made afresh from a sealed template for each run: a round that failed leaves
@@ -18,5 +18,5 @@ prefix="$out/wine-uninstall"
 sh "$root/tests/support/sealed_prefix.sh" fresh "$prefix" "$out/wine-uninstall-template"
 faults=
 for fault in ${ZK_BENCH_FAULT:-}; do faults="$faults --fault $fault"; done
-exec python3 "$root/bench/uninstall_bench.py" --prefix "$prefix" --runs "$runs" $faults \
+exec python3 "$root/bench/uninstall_bench.py" --prefix "$prefix" --rounds "$rounds" $faults \
      --installer "$installer" --peer "$out/nsis_peer.exe" --probe "$out/machine_probe.exe"

@@ -18,8 +18,11 @@ in turn, into a fresh directory C:\\bench\\<program>-N:
   a snapshot: anything that differs from the first, but install.log, the
   peer's log and the temporary copies (marked for deletion at the next
   start, as both uninstallers do), was left behind.
-A round that fails, or leaves anything behind, is an error, not a time; the
-program's later rounds are skipped (the machine is no longer as they expect).
+A round that fails, or leaves anything behind, is an error, not a time: it
+is run once more, into a directory of its own, and counted; a program whose
+retry fails too runs no later rounds (the machine is no longer as they
+expect). The targets are judged on the rounds both programs completed, and
+the bench ends with 1 when any round failed.
 The prefix is a fresh copy for each run of the bench, and a warm-up round
 comes first, whose leftovers are not judged: a fresh prefix lacks what every
 Windows desktop has before any install (the 32-bit view's Uninstall key, the
@@ -33,9 +36,10 @@ import shutil
 import subprocess
 import sys
 
-from bench_report import (HEADER, MIB, print_ratio, print_ratio_header, print_split, print_steps, seconds_row, stats,
-                          verdict)
-from wine_run import WINE64, WineSession, load_average
+from bench_report import (HEADER, MIB, print_ratio, print_split, print_steps, print_targets_heading, print_waits,
+                          seconds_row, stats, verdict)
+from rounds import RoundPlan
+from wine_run import WINE64, WineSession, cores_text, fresh_target_folder, load_average, now
 
 KINDS = ("installer", "nsis")
 TITLES = {"installer": "Uninstall.exe", "nsis": "NSIS peer's uninstaller"}
@@ -136,8 +140,11 @@ SPLIT_ROWS = [
 
 
 class Round:
-    def __init__(self, kind, label, target):
-        self.kind, self.label, self.target = kind, label, target
+    """One uninstall: the round it stands for (0, the warm-up), its label (a
+    retry's names the round it stands in for) and its install directory."""
+
+    def __init__(self, kind, number, label, target):
+        self.kind, self.number, self.label, self.target = kind, number, label, target
         self.run = None
         self.errors = []
 
@@ -208,8 +215,8 @@ class UninstallBench:
                 if re.match(TEMPORARY_COPY, name):
                     shutil.rmtree(os.path.join(temp, name), ignore_errors=True)
 
-    def round(self, kind, label):
-        result = Round(kind, label, f"{TARGETS}\\{kind}-{label}")
+    def round(self, kind, number, label):
+        result = Round(kind, number, label, f"{TARGETS}\\{kind}-{label}")
         target = result.target
         trace = os.path.join(self.traces, f"{kind}-{label}")
         self.clear_temporary_copies()
@@ -235,52 +242,72 @@ class UninstallBench:
         if not copies(run, target):
             result.errors.append("it did not run from a copy of itself")
         left = left_behind(before, self.snapshot())
-        if left and label != WARM_UP:
+        if left and number != 0:
             result.errors.append(f"{len(left)} things left behind: " + "; ".join(left[:4]))
         return result
 
-    def measure(self):
-        shutil.rmtree(self.unix_path(TARGETS), ignore_errors=True)
-        os.makedirs(self.unix_path(TARGETS))
+    def measure(self, plan):
+        """Every round of each program; a round that fails is run once more in
+        a directory of its own, and a program whose retry fails too runs no
+        further rounds (the machine is no longer as its rounds expect). The
+        rounds, and what they were."""
+        # On the disk: the snapshot, as the end-to-end tests take it, does not go
+        # through a link, and a folder in memory would be one.
+        print(f"  the programs install and uninstall {fresh_target_folder(self.unix_path(TARGETS), in_memory=False)}")
         os.makedirs(self.traces, exist_ok=True)
         rounds = {kind: [] for kind in KINDS}
-        failed = set()
+        stopped = set()
         with self.session:
-            for label in [WARM_UP] + [str(n) for n in range(1, self.args.runs + 1)]:
-                for kind in KINDS:
-                    if kind in failed:
-                        continue
-                    r = self.round(kind, label)
-                    rounds[kind].append(r)
-                    if r.errors:
-                        failed.add(kind)
-                    took = f"{r.run.wall:7.3f} s" if r.run and not r.errors else "error"
-                    print(f"  round {label}: {kind:9} {took}", file=sys.stderr)
-        return rounds
+            self.run_round(0, rounds, stopped)
+            start, done = now(), 0   # the budget counts the measured rounds
+            while len(stopped) < len(KINDS) and plan.more(done, now() - start):
+                done += 1
+                self.run_round(done, rounds, stopped)
+            taken = plan.describe(done, now() - start)
+        return rounds, taken
+
+    def run_round(self, number, rounds, stopped):
+        label = str(number) if number else WARM_UP
+        for kind in KINDS:
+            if kind in stopped:
+                continue
+            for attempt in (label, label + "-retry"):
+                r = self.round(kind, number, attempt)
+                rounds[kind].append(r)
+                took = f"{r.run.wall:7.3f} s" if r.run and not r.errors else "error"
+                print(f"  round {attempt}: {kind:9} {took}", file=sys.stderr)
+                if not r.errors:
+                    break
+            else:
+                stopped.add(kind)
 
 
 def report(rounds):
-    timed = {kind: [r for r in rounds[kind] if r.label != WARM_UP and not r.errors] for kind in KINDS}
+    timed = {kind: {r.number: r for r in rounds[kind] if r.number and not r.errors} for kind in KINDS}
     errors = [r for kind in KINDS for r in rounds[kind] if r.errors]
-    ours = [r.run for r in timed["installer"]]
-    splits = [uninstall_split(r.run, r.target) for r in timed["installer"]]
+    # The rounds both programs completed, each with the two uninstalls that ran one after the other.
+    paired = sorted(set(timed["installer"]) & set(timed["nsis"]))
+    ours = [timed["installer"][n].run for n in paired]
+    peers = [timed["nsis"][n].run for n in paired]
+    splits = [uninstall_split(timed["installer"][n].run, timed["installer"][n].target) for n in paired]
 
-    print(f"\nSeconds, {len(ours)} and {len(timed['nsis'])} rounds; whole = process start to the end of the last "
-          "process of the uninstall; spread = (max - min) / median")
+    print(f"\nSeconds, the {len(paired)} rounds both programs completed; whole = process start to the end of the "
+          "last process of the uninstall; spread = (max - min) / median")
     print(HEADER)
-    for kind in KINDS:
-        print(seconds_row(f"{TITLES[kind]}: whole", [r.run.wall for r in timed[kind]]))
-        print(seconds_row(f"{TITLES[kind]}: its original's end",
-                          [r.run.own_end - r.run.started for r in timed[kind]]))
+    for kind, runs in (("installer", ours), ("nsis", peers)):
+        print(seconds_row(f"{TITLES[kind]}: whole", [r.wall for r in runs]))
+        print(seconds_row(f"{TITLES[kind]}: its original's end", [r.own_end - r.started for r in runs]))
     if ours:
         print_steps("Uninstall.exe", ours, {"uninstaller-and-directory": "waits for the original's end"})
         print_split("Uninstall.exe", splits, SPLIT_ROWS)
+    print_waits({"installer": ours, "nsis": peers}, KINDS, TITLES)
 
     print("\nPeak private memory (resident anonymous), MiB, of the original and of its copy")
     peaks = {}
     for kind in KINDS:
-        caller = stats([r.run.peak_anon / MIB for r in timed[kind]])
-        copy = stats([max([p.peak_anon for p in copies(r.run, r.target)] or [0]) / MIB for r in timed[kind]])
+        caller = stats([r.run.peak_anon / MIB for r in timed[kind].values()])
+        copy = stats([max([p.peak_anon for p in copies(r.run, r.target)] or [0]) / MIB
+                      for r in timed[kind].values()])
         if caller and copy:
             peaks[kind] = max(caller[2], copy[2])
             print(f"  {TITLES[kind]:24} original max {caller[2]:5.1f} (median {caller[0]:5.1f}), "
@@ -292,20 +319,21 @@ def report(rounds):
     if not errors:
         print("  none")
 
-    judged = not errors and bool(ours) and bool(timed["nsis"])
-    print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
-    print("per-round ratios (the two uninstalls of one round ran one after the other)")
-    print_ratio_header()
+    retried = sorted({(r.kind, r.number) for r in errors})
+    print(f"  {len(errors)} failed of {sum(len(rounds[kind]) for kind in KINDS)} uninstalls; "
+          f"{len(retried)} rounds run once more; judged on the {len(paired)} rounds both programs completed")
+    judged = bool(paired)
+    print_targets_heading(len(paired), "the two uninstalls of one round ran one after the other")
     print_ratio("rest of Uninstall.exe / NSIS peer's whole", [s and s["rest"] for s in splits],
-                [r.run.wall for r in timed["nsis"]], TARGET_REST_RATIO, judged)
+                [r.wall for r in peers], TARGET_REST_RATIO, judged)
     print_ratio("whole Uninstall.exe / NSIS peer's whole", [r.wall for r in ours],
-                [r.run.wall for r in timed["nsis"]], None, judged)
+                [r.wall for r in peers], None, judged)
     if "installer" in peaks:
         print(f"  {'Uninstall.exe peak private memory':44} {peaks['installer']:9.1f} MiB  target < "
               f"{TARGET_PRIVATE_MIB} MiB: {verdict(peaks['installer'] < TARGET_PRIVATE_MIB, judged)}"
               + (f" (NSIS peer {peaks['nsis']:.1f} MiB)" if "nsis" in peaks else ""))
     if not judged:
-        print("  (not judged: " + ("errors above" if errors else "no complete round") + ")")
+        print("  (not judged: no round that both programs completed)")
     return not errors
 
 
@@ -315,7 +343,8 @@ def main():
     ap.add_argument("--installer", required=True)
     ap.add_argument("--peer", required=True)
     ap.add_argument("--probe", required=True, help="machine_probe.exe")
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--rounds", type=RoundPlan, default=RoundPlan("9"),
+                    help="a count (9) or a time budget (600s, 10m)")
     ap.add_argument("--fault", action="append", default=[], choices=["leave-file", "peer-fails"],
                     help="a hostile round 1: the uninstall leaves a file of the user's, the peer's uninstaller fails")
     args = ap.parse_args()
@@ -328,9 +357,12 @@ def main():
     wine = subprocess.run([WINE64, "--version"], capture_output=True, text=True).stdout.strip()
     load_before = load_average()
     print(f"Uninstall benchmark under {wine}, {os.cpu_count()} CPUs, load average {load_before}")
+    print(f"  cores: {cores_text(bench.session.cores)}")
     if args.fault:
         print(f"  hostile round 1: {', '.join(args.fault)}")
-    clean = report(bench.measure())
+    rounds, taken = bench.measure(args.rounds)
+    print(f"  rounds: {taken}, after a warm-up round")
+    clean = report(rounds)
     print(f"\nLoad average before {load_before}, after {load_average()} "
           "(other work on the machine makes the times noisy)")
     sys.exit(0 if clean else 1)

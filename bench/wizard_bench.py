@@ -23,8 +23,9 @@ import re
 import statistics
 import time
 
-from bench_report import MIB, print_ratio, print_ratio_header, verdict
-from wine_run import WineSession, find_processes, load_average
+from bench_report import MIB, print_ratio, print_targets_heading, verdict
+from rounds import RoundPlan
+from wine_run import WineSession, cores_text, find_processes, load_average, now
 
 MEMORY_LIMIT_MIB = 20
 TARGET_START_RATIO = 1.0
@@ -73,27 +74,33 @@ def main():
     ap.add_argument("--watcher", required=True)
     ap.add_argument("--installer", required=True)
     ap.add_argument("--peer", required=True)
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--rounds", type=RoundPlan, default=RoundPlan("9"),
+                    help="rounds of the start-up race: a count (9) or a time budget (600s, 10m)")
     args = ap.parse_args()
     args.prefix = os.path.abspath(args.prefix)
 
     load_before = load_average()
     print(f"Wizard benchmark, {os.cpu_count()} CPUs, load average {load_before}")
-    with WineSession(args.prefix, ZK_CLIENT_LIFETIME_MS="2000") as session:
+    session = WineSession(args.prefix, ZK_CLIENT_LIFETIME_MS="2000")
+    print(f"  cores: {cores_text(session.cores)}")
+    with session:
         watcher = Watcher(args, session)
         watcher.run("first-page", args.installer)  # warm-up round, not counted
         watcher.run("first-page", args.peer)
         rounds = []
-        for n in range(1, args.runs + 1):
+        start = now()
+        while args.rounds.more(len(rounds), now() - start):
             ours, _ = watcher.run("first-page", args.installer)
             peer, _ = watcher.run("first-page", args.peer)
             rounds.append((ours.get("first-shown"), ours.get("first-visible"), peer.get("first-visible")))
-            print(f"  round {n}: installer shown {rounds[-1][0]}, peer shown {rounds[-1][2]}")
+            print(f"  round {len(rounds)}: installer shown {rounds[-1][0]}, peer shown {rounds[-1][2]}")
+        taken = args.rounds.describe(len(rounds), now() - start)
         hold, _ = watcher.run("hold", args.installer)
         wait_for_client_end(args.prefix)  # the next wizard would ask about it
         quick = watcher.quick_with_memory("quick", args.installer)
         wait_for_client_end(args.prefix)
         peer_quick = watcher.quick_with_memory("peer-quick", args.peer)
+    print(f"  rounds of the start-up race: {taken}, after a warm-up round")
     report(rounds, hold, quick, peer_quick)
     print(f"\nLoad average before {load_before}, after {load_average()} "
           "(other work on the machine makes the times noisy)")
@@ -129,9 +136,7 @@ def report(rounds, hold, quick, peer_quick):
               f"exit code {'-' if code is None else int(code)}")
 
     ours_mib, peer_mib = quick["peak"] / MIB, peer_quick["peak"] / MIB
-    print("\nTargets, judged on the ratio of medians; beside it the ratio of minimums and the range of the")
-    print("per-round ratios (the installer and the peer of one round ran one after the other)")
-    print_ratio_header()
+    print_targets_heading(len(complete), "the installer and the peer of one round ran one after the other")
     print_ratio("main page shown / peer's first page", [r[0] for r in complete], [r[2] for r in complete],
                 TARGET_START_RATIO, True)
     print_ratio("first fade step / peer's first page", [r[1] for r in complete], [r[2] for r in complete],

@@ -1,0 +1,90 @@
+"""Which processes the benches follow: a program just started in the prefix
+is caught mid-exec (no environment yet) and is looked at again, not dropped."""
+import os
+import sys
+import unittest
+from unittest import mock
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+
+import wine_run  # noqa: E402
+from wine_run import Follower, prefix_membership  # noqa: E402
+
+PREFIX = "/work/build/bench/wine-uninstall"
+OURS = b"HOME=/root\0WINEPREFIX=" + PREFIX.encode() + b"\0LC_ALL=zh_CN.UTF-8\0"
+
+
+def stat(state, flags=0x00400000, name="wine64-preload"):
+    """A /proc/PID/stat line: a name that may hold blanks and parentheses, then the fields."""
+    return f"4242 ({name}) {state} 1 4242 4242 0 -1 {flags} 120 0 0".encode()
+
+
+class Membership(unittest.TestCase):
+    def test_table(self):
+        cases = [
+            ("a program of the prefix", OURS, stat("S"), True),
+            ("a program of the prefix, its name with blanks and a parenthesis", OURS, stat("R", name="a) b"), True),
+            ("another prefix", b"WINEPREFIX=" + PREFIX.encode() + b"-template\0", stat("S"), False),
+            ("no prefix at all (a compiler of the other builds)", b"HOME=/root\0", stat("R"), False),
+            ("mid-exec: nothing to tell by yet", b"", stat("R"), None),
+            ("mid-exec, unreadable for the moment", None, stat("D"), None),
+            ("a zombie shows no environment, and never will", b"", stat("Z"), False),
+            ("a kernel thread shows none either", b"", stat("I", flags=0x00208040, name="kworker/3:1"), False),
+            ("gone", None, None, False),
+        ]
+        for name, environment, process_stat, expected in cases:
+            with self.subTest(name):
+                self.assertIs(prefix_membership(environment, process_stat, PREFIX), expected)
+
+
+class FakeProc:
+    """/proc as a list of snapshots: pid -> (environment, stat), one per scan."""
+
+    def __init__(self, snapshots):
+        self.snapshots, self.scan = snapshots, 0
+
+    def listdir(self, path):
+        assert path == "/proc"
+        return ["self"] + list(self.snapshots[min(self.scan, len(self.snapshots) - 1)])
+
+    def in_prefix(self, pid, prefix):
+        environment, process_stat = self.snapshots[min(self.scan, len(self.snapshots) - 1)].get(pid, (None, None))
+        return prefix_membership(environment, process_stat, prefix)
+
+
+class Rescan(unittest.TestCase):
+    def follow(self, snapshots):
+        proc = FakeProc(snapshots)
+        with mock.patch.object(wine_run.os, "listdir", proc.listdir), \
+             mock.patch.object(wine_run, "in_prefix", proc.in_prefix):
+            follower = Follower(PREFIX, r"C:\bench\nsis-1")
+            busy = []
+            for proc.scan in range(len(snapshots)):
+                follower.scan()
+                busy.append(bool(follower.undecided))
+        return follower, busy
+
+    def test_a_copy_caught_mid_exec_is_looked_at_again(self):
+        follower, busy = self.follow([{}, {"7": (b"", stat("R"))}, {"7": (OURS, stat("S"))}])
+        self.assertEqual(list(follower.candidates), [7])
+        # While it could not be told, the run was not over.
+        self.assertEqual(busy, [False, True, False])
+
+    def test_a_process_of_no_prefix_is_dropped(self):
+        follower, _ = self.follow([{}, {"8": (b"", stat("R"))}, {"8": (b"PATH=/bin\0", stat("R"))}])
+        self.assertEqual(follower.candidates, {})
+        self.assertEqual(follower.undecided, {})
+
+    def test_a_zombie_does_not_keep_the_run_going(self):
+        follower, busy = self.follow([{}, {"9": (b"", stat("Z"))}, {"9": (b"", stat("Z"))}])
+        self.assertEqual((follower.candidates, busy), ({}, [False, False, False]))
+
+    def test_one_that_stays_unknown_is_given_up(self):
+        with mock.patch.object(wine_run, "now", side_effect=[0.0, 0.0, 1.0, wine_run.UNDECIDED_FOR + 0.1]):
+            follower, busy = self.follow([{}, {"6": (b"", stat("R"))}, {"6": (b"", stat("R"))},
+                                          {"6": (b"", stat("R"))}])
+        self.assertEqual(busy, [False, True, True, False])
+
+
+if __name__ == "__main__":
+    unittest.main()
