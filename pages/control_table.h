@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "skin/skin_control.h"
@@ -41,8 +42,7 @@ struct ControlSpec {
 class ControlSet {
 public:
     // Creates and composes every row in order; false when one could not be created.
-    template <size_t N>
-    bool CreateAll(HWND page, const ControlSpec (&rows)[N])
+    bool CreateAll(HWND page, std::span<const ControlSpec> rows)
     {
         bool all = true;
         for (const ControlSpec& row : rows)

@@ -92,6 +92,11 @@ DWORD WINAPI CustomPageThread(LPVOID mainPage)
 
 }  // namespace
 
+std::span<const ControlSpec> MainPageControls()
+{
+    return kControls;
+}
+
 FirstMainDlg::FirstMainDlg() : Dialog(kTemplate) {}
 
 std::vector<WORD> MainPageImages()
@@ -160,7 +165,7 @@ LRESULT FirstMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
         loop->AddIdleHandler(this);
     }
 
-    controls_.CreateAll(window, kControls);
+    controls_.CreateAll(window, MainPageControls());
     {
         ScopedLock hold(WizardLock());
         PreviousLocationLookup(g_manifest);  // keeps the resolved directory when nothing is found

@@ -15,6 +15,9 @@
 
 namespace pages {
 
+// The main page's controls, in the order they are made.
+std::span<const ControlSpec> MainPageControls();
+
 class FirstMainDlg : public winfx::Dialog,
                      public CFirstBkgnd<FirstMainDlg>,
                      public winfx::MessageFilter,

@@ -24,6 +24,11 @@ const ControlSpec kControls[] = {
 
 }  // namespace
 
+std::span<const ControlSpec> QuitDialogControls()
+{
+    return kControls;
+}
+
 const skin::DialogLookSpec& QuitLook()
 {
     static const skin::DialogLookSpec look = [] {
@@ -51,7 +56,7 @@ LRESULT CQuitDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
     HWND window = Handle();
     skin::TakeDialogLook(window, QuitLook(), background_);
-    controls_.CreateAll(window, kControls);
+    controls_.CreateAll(window, QuitDialogControls());
     return TRUE;
 }
 

@@ -12,6 +12,9 @@ namespace pages {
 // The message dialog's look with the question in its background.
 const skin::DialogLookSpec& QuitLook();
 
+// The quit question's buttons, in the order they are made.
+std::span<const ControlSpec> QuitDialogControls();
+
 class CQuitDlg : public winfx::Dialog {
 public:
     CQuitDlg();

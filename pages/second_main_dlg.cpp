@@ -66,6 +66,11 @@ const Command<SecondMainDlg> kCommands[] = {
 
 }  // namespace
 
+std::span<const ControlSpec> CustomPageControls()
+{
+    return kControls;
+}
+
 SecondMainDlg::SecondMainDlg(HWND mainPage) : Dialog(kTemplate), mainPage_(mainPage) {}
 
 bool SecondMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -93,7 +98,7 @@ LRESULT SecondMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
     SetCaptionFromCp936(window, g_manifest.WindowTitle);
     SetProgramIcons(window);
 
-    controls_.CreateAll(window, kControls);
+    controls_.CreateAll(window, CustomPageControls());
     pathBox_ = GetDlgItem(window, kPathBoxId);
     pathFont_ = std::make_unique<skin::SkinFont>(kPathFontHeight);
     SendMessageW(pathBox_, WM_SETFONT, reinterpret_cast<WPARAM>(pathFont_->Get()), TRUE);

@@ -18,6 +18,9 @@ namespace pages {
 constexpr UINT kPathBoxId = 2006;
 constexpr INT_PTR kReturnedToMainPage = 2011;
 
+// The custom page's controls, in the order they are made.
+std::span<const ControlSpec> CustomPageControls();
+
 class SecondMainDlg : public winfx::Dialog, public CSecondBkgnd<SecondMainDlg> {
 public:
     explicit SecondMainDlg(HWND mainPage);

@@ -39,6 +39,11 @@ void ComposeFrom(skin::SkinSurface& surface, HDC compatibleWith, WORD imageId, i
 
 }  // namespace
 
+std::span<const ControlSpec> ProgressPageControls()
+{
+    return kControls;
+}
+
 ThirdMainDlg::ThirdMainDlg() : Dialog(kTemplate) {}
 
 bool ThirdMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -70,7 +75,7 @@ LRESULT ThirdMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, bool&)
         ComposeFrom(fill_, dc.Get(), skin::kBarFill, 1);
     }
 
-    controls_.CreateAll(window, kControls);
+    controls_.CreateAll(window, ProgressPageControls());
     ShowPercent(0);
     BroadcastProgress(0);
     StartInstallWorker(1);

@@ -12,6 +12,9 @@
 
 namespace pages {
 
+// The progress page's controls, in the order they are made.
+std::span<const ControlSpec> ProgressPageControls();
+
 class ThirdMainDlg : public winfx::Dialog, public CThirdBkgnd<ThirdMainDlg> {
 public:
     ThirdMainDlg();

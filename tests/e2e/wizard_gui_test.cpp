@@ -7,13 +7,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "edition_under_test.h"
 #include "installed_system.h"
 #include "page_pixels.h"
+#include "pages/control_table.h"
+#include "pages/first_main_dlg.h"
 #include "pages/progress_pacing.h"
+#include "pages/quit_dlg.h"
+#include "pages/second_main_dlg.h"
+#include "pages/third_main_dlg.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
 #include "support/files.h"
@@ -104,6 +110,16 @@ ScreenPixels Shoot(HWND window, const wchar_t* name)
     ScreenPixels shot = CaptureClient(window);
     EXPECT_FALSE(SaveArtifact(shot, name).empty()) << "ZK_ARTIFACTS not set";
     return shot;
+}
+
+// Where the page's table puts the control of that id (and window name, when given).
+RECT TableRect(std::span<const pages::ControlSpec> rows, UINT id, const wchar_t* windowName = nullptr)
+{
+    for (const pages::ControlSpec& row : rows)
+        if (row.id == id && (!windowName || lstrcmpW(row.windowName, windowName) == 0))
+            return row.rect;
+    ADD_FAILURE() << "no row of id " << id;
+    return {};
 }
 
 RECT ControlRect(HWND page, int id)
@@ -217,8 +233,8 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     PostMessageW(main, kListen, reinterpret_cast<WPARAM>(listener.Window()), 0);  // twice: one entry
     {
         ScreenPixels shot = Shoot(main, L"wizard_main.png");
-        ExpectButtonShowsFrame0(shot, skin::kMainInstallButton, {174, 193, 378, 259});
-        ExpectButtonShowsFrame0(shot, skin::kCloseButton, {510, 13, 540, 33});
+        ExpectButtonShowsFrame0(shot, skin::kMainInstallButton, TableRect(pages::MainPageControls(), 2000));
+        ExpectButtonShowsFrame0(shot, skin::kCloseButton, TableRect(pages::MainPageControls(), 2002));
         const RECT custom = ControlRect(main, 2003);
         EXPECT_EQ(custom.top, 280);
         ExpectButtonShowsFrame0(shot, skin::kCustomInstallButton, custom);
@@ -227,7 +243,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
         const RECT path = {100, 284, custom.left - 8, 300};
         const int pathInk = InkIn(shot, path, kPathInk, 40);
         EXPECT_GT(pathInk, 20);                                                  // the path
-        EXPECT_GT(InkIn(shot, {111, 368, 163, 385}, 0x5AA05A, 40), 10);        // the agreement link
+        EXPECT_GT(InkIn(shot, TableRect(pages::MainPageControls(), 2005), 0x5AA05A, 40), 10);  // the agreement link
         // The path reads on the band, measured on the screen: its ink reaches
         // 4.5:1 against the band beside it, row by row. Controls: the band
         // alone, right of the button, reaches it nowhere; the path's earlier
@@ -265,7 +281,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
         if (percent == 40) {
             ExpectBlendAt(shot, skin::kProgressTrack, 25, 340, 400, 347, true);  // ahead of the bar
             ExpectBlendAt(shot, skin::kBarLeftEnd, 26, 341, 28, 347, false);
-            EXPECT_GT(InkIn(shot, {25, 270, 82, 310}, 0xC8E1C8, 40), 30);  // the number
+            EXPECT_GT(InkIn(shot, TableRect(pages::ProgressPageControls(), 0, L"percentStatic"), 0xC8E1C8, 40), 30);
         }
     }
 
@@ -354,10 +370,10 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
     {
         ScreenPixels shot = Shoot(custom, L"wizard_custom.png");
         ExpectBlendAt(shot, skin::kPathFrame, 110, 145, 112, 160, true);
-        ExpectButtonShowsFrame0(shot, skin::kCustomPageInstall, {350, 230, 494, 278});
-        ExpectButtonShowsFrame0(shot, skin::kBrowseButton, {421, 145, 497, 177});
-        ExpectButtonShowsFrame0(shot, skin::kBackButton, {20, 360, 70, 384});
-        EXPECT_GT(InkIn(shot, {118, 152, 412, 175}, 0x293955, 60), 40);  // the path in the box
+        ExpectButtonShowsFrame0(shot, skin::kCustomPageInstall, TableRect(pages::CustomPageControls(), kCustomPageInstall));
+        ExpectButtonShowsFrame0(shot, skin::kBrowseButton, TableRect(pages::CustomPageControls(), 2007));
+        ExpectButtonShowsFrame0(shot, skin::kBackButton, TableRect(pages::CustomPageControls(), 2011));
+        EXPECT_GT(InkIn(shot, TableRect(pages::CustomPageControls(), kPathBox), 0x293955, 60), 40);  // the path
         // The band carries the edition's chips and its version, light on the
         // band: on the bare band no pixel would reach 4.5:1.
         const RECT chips = {25, 288, 25 + 272, 288 + 28};
@@ -569,8 +585,8 @@ TEST_F(WizardTest, QuittingFromEitherPage)
         {
             ScreenPixels shot = Shoot(quit, L"wizard_quit.png");
             EXPECT_GT(InkIn(shot, {70, 40, 260, 60}, 0x0D960D, 60), 30);  // the question
-            ExpectButtonShowsFrame0(shot, skin::kContinueButton, {70, 80, 142, 106});
-            ExpectButtonShowsFrame0(shot, skin::kQuitButton, {160, 80, 232, 106});
+            ExpectButtonShowsFrame0(shot, skin::kContinueButton, TableRect(pages::QuitDialogControls(), 1));
+            ExpectButtonShowsFrame0(shot, skin::kQuitButton, TableRect(pages::QuitDialogControls(), 2));
         }
         Click(quit, 1);
         Pump(800);
