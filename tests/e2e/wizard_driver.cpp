@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "support/installer_run.h"
@@ -71,9 +72,10 @@ Wizard::Wizard(const std::wstring& installer)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessW(installer.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_))
+                        &process_)) {
+        fwprintf(stderr, L"Wizard: could not start %ls: error %lu\n", installer.c_str(), GetLastError());
         process_ = {};
-    else
+    } else
         CloseHandle(process_.hThread);
 }
 

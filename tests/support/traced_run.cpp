@@ -147,6 +147,10 @@ TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
     if (!run.allEnded) {
         fwprintf(stderr, L"RunTraced: %zu programs of %ls still running after %lu ms; ended them\n", processes.size(),
                  commandLine.c_str(), timeoutMs);
+        // Where they were: the last steps they traced.
+        constexpr size_t kLastLines = 8;
+        for (size_t i = run.lines.size() > kLastLines ? run.lines.size() - kLastLines : 0; i < run.lines.size(); ++i)
+            fwprintf(stderr, L"RunTraced:   %ls\n", run.lines[i].c_str());
         for (const auto& process : processes)
             TerminateProcess(process.second, 1);
         DebugActiveProcessStop(started.dwProcessId);
