@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
+#include "support/wait.h"
 #include "wizard_driver.h"
 
 namespace {
@@ -83,9 +84,7 @@ TEST_F(DamagedWizard, ShowsOneMessageChangesNothingAndEnds)
     ASSERT_TRUE(wizard.Started());
     EXPECT_NE(WaitForMarked(wizard.Id(), kMainMarker), nullptr);
     EXPECT_TRUE(StaysAbsent(wizard.Id(), kMessageMarker, 3000));
-    for (int i = 0; i < 100 && standIns.Records().empty(); ++i)
-        Pump(100);
-    EXPECT_FALSE(standIns.Records().empty()) << "no start report";
+    EXPECT_TRUE(WaitUntil([&] { return !standIns.Records().empty(); }, 10000)) << "no start report";
     EXPECT_NE(ReportToolCopies(), copiesBefore);
     EXPECT_FALSE(SnapshotDifferences(before, Machine()).empty());
 }

@@ -27,6 +27,7 @@
 #include "support/pointer.h"
 #include "support/screen.h"
 #include "support/standin_records.h"
+#include "support/wait.h"
 #include "wizard_driver.h"
 #include "product/product_names.h"
 
@@ -163,8 +164,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard must not meet it.
-        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
-            Pump(50);
+        EXPECT_TRUE(WaitUntil([] { return !FirstProcessNamed(ZK_CLIENT_FILE_W); }, 30000)) << "a client still runs";
         standIns_.reset();
         RemoveTree(scratch_);
     }
@@ -261,8 +261,7 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     // from what the listener had before the shot to what it had after.
     for (int percent : {20, 40, 70}) {
         SCOPED_TRACE(percent);
-        for (int i = 0; i < 600 && (listener.Values().empty() || listener.Values().back() < percent); ++i)
-            Pump(50);
+        WaitUntil([&] { return !listener.Values().empty() && listener.Values().back() >= percent; }, 30000);
         ASSERT_FALSE(listener.Values().empty());
         const int before = listener.Values().back();
         ScreenPixels shot =
@@ -542,14 +541,13 @@ TEST_F(WizardTest, FolderPickerChoosesOrKeepsTheStoredPath)
     auto pick = [&](WPARAM answer) {
         Click(custom, 2007);
         HWND picker = nullptr;
-        for (int i = 0; i < 400 && !picker; ++i) {
-            Pump(25);
-            HWND w = GetWindow(GetDesktopWindow(), GW_CHILD);
-            for (; w; w = GetWindow(w, GW_HWNDNEXT))
+        auto shown = [&] {
+            for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
                 if (GetWindow(w, GW_OWNER) == custom && IsWindowVisible(w))
                     picker = w;
-        }
-        if (!picker)
+            return picker != nullptr;
+        };
+        if (!WaitUntil(shown, 10000))
             return false;
         Pump(300);
         PostMessageW(picker, WM_COMMAND, answer, 0);

@@ -19,6 +19,7 @@
 #include "support/installer_run.h"
 #include "support/pe_image.h"
 #include "support/standin_records.h"
+#include "support/wait.h"
 #include "wizard_driver.h"
 #include "product/product_names.h"
 
@@ -58,8 +59,7 @@ protected:
     {
         wizard_.reset();
         // A client the finish notice started ends by itself; the next wizard would ask about it.
-        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
-            Pump(50);
+        EXPECT_TRUE(WaitUntil([] { return !FirstProcessNamed(ZK_CLIENT_FILE_W); }, 30000)) << "a client still runs";
         standIns_.reset();
     }
 
@@ -185,8 +185,7 @@ TEST_F(WizardInstalls, QuickInstallAfterBackTakesTheRestoredPathAndListenersGetW
     ASSERT_TRUE(WaitOpaque(main));
 
     Click(main, 2000);
-    for (int i = 0; i < 2000 && (once.Values().empty() || once.Values().back() < 20); ++i)
-        Pump(25);
+    WaitUntil([&] { return !once.Values().empty() && once.Values().back() >= 20; }, 50000);
     HWND progress = WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic");
     ASSERT_NE(progress, nullptr);
     HWND rightEnd = FindWindowExW(progress, nullptr, nullptr, L"progress");  // the bar's right end
@@ -363,8 +362,7 @@ TEST_F(WizardInstalls, TheFinishNoticeStartsTheClientOnlyWhenTheEditionSaysSo)
         EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
         EXPECT_FALSE(InstallLocation().empty()) << "the install went through";
         EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, row.starts ? 10000 : 3000).size(), row.starts);
-        for (int i = 0; i < 200 && FirstProcessNamed(ZK_CLIENT_FILE_W); ++i)
-            Pump(50);
+        EXPECT_TRUE(WaitUntil([] { return !FirstProcessNamed(ZK_CLIENT_FILE_W); }, 30000)) << "a client still runs";
     }
 }
 
