@@ -5,9 +5,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$root/build/x64"
-# A failed test program runs once more: e2e_uninstall's damaged-data row
-# (a 193-byte uninstall.dat) timed out once in three full runs, a hang not
-# yet found; the first failure stays in the output.
 # Two at a time for each core (four on two cores), at most sixteen: the tests
 # spend most of their time waiting on Wine and on the installer's own fixed
 # waits. (Four used to stall: a test of a shared prefix ended only with the
@@ -15,4 +12,4 @@ cd "$root/build/x64"
 # no longer hands them that.)
 jobs=$(( $(nproc) * 2 ))
 [ "$jobs" -le 16 ] || jobs=16
-ctest --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --output-on-failure -j "$jobs"
