@@ -32,7 +32,8 @@ while [ $# -gt 0 ]; do
 done
 withdraw() {
     for arch in i686 x64; do
-        for name in ${edition:-$(editions)}; do
+        # One name a line, read as it is: a folder name is never a pattern.
+        if [ -n "$edition" ]; then echo "$edition"; else editions; fi | while IFS= read -r name; do
             rm -f "$(edition_programs "$arch" "$name")"/*.exe
         done
     done

@@ -2,9 +2,10 @@
 # A build that fails leaves none of the edition's programs behind: in a copy
 # of the source tree, a good build of the second edition (both architectures),
 # then in turn an edition whose data the build refuses, a certificate that
-# cannot sign code (refused before the build) and a time-stamp server that does
-# not answer (refused at the first signing), each after a good build again
-# that puts the programs back (the control: the check finds them when they are there).
+# cannot sign code (refused before the build, of the edition and of every
+# edition) and a time-stamp server that does not answer (refused at the first
+# signing), each after a good build again that puts the programs back (the
+# control: the check finds them when they are there).
 #   failed_build_test.sh SOURCE_DIR WORK
 set -eu
 source_dir=$(cd "$1" && pwd)
@@ -30,6 +31,7 @@ programs() {
     done
 }
 build() { sh "$src/scripts/build.sh" --edition "$edition" "$@" >"$work/build.log" 2>&1; }
+every_edition() { sh "$src/scripts/build.sh" "$@" >"$work/build.log" 2>&1; }
 good_build() {
     cp "$work/manifest.json" "$manifest"
     if ! build; then
@@ -42,11 +44,14 @@ good_build() {
     done
     pass "a good build: both programs in both folders"
 }
-# failed_build NAME EXPECTED [build.sh options]: the build fails, says EXPECTED, and leaves no program.
+# failed_build NAME EXPECTED [every_edition] [build.sh options]: the build (of the edition alone,
+# or of every edition) fails, says EXPECTED, and leaves no program of the edition.
 failed_build() {
     name=$1 expected=$2
     shift 2
-    if build "$@"; then
+    how=build
+    [ "${1:-}" != every_edition ] || { how=every_edition; shift; }
+    if $how "$@"; then
         fail "$name: built"
         return
     fi
@@ -86,6 +91,10 @@ export ZK_SIGN_PASSWORD="pw$$"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 good_build
 failed_build "certificate without code-signing usage" "no code-signing usage" --sign "$work/server.pfx"
+good_build
+# Refused before the build, so this costs no build of every edition.
+failed_build "every edition, certificate without code-signing usage" "no code-signing usage" every_edition \
+    --sign "$work/server.pfx"
 good_build
 failed_build "time-stamp server that does not answer" "gave no time stamp" \
     --sign "$work/signer.pfx" --timestamp "http://127.0.0.1:$port/"

@@ -3,7 +3,8 @@
 # of a program with tools/sign.sh and must stop with exit 1, a message that
 # names its cause, and no program left (the build would otherwise take an
 # unsigned one as built). The control row, a code-signing certificate of a
-# throwaway authority, signs: the copy verifies and keeps its run bit.
+# throwaway authority, signs (also from a file in the legacy ciphers): the
+# copy verifies and keeps its run bit.
 #   signing_refusals_test.sh SOURCE_DIR WORK PROGRAM
 set -eu
 source_dir=$(cd "$1" && pwd)
@@ -43,6 +44,9 @@ pack expired -inkey expired.key
 issue encipher 2 'keyUsage=critical,keyEncipherment\nextendedKeyUsage=codeSigning\n'
 pack encipher -inkey encipher.key
 pack good -nokeys -out keyless.pfx
+# Older Windows versions export with ciphers OpenSSL 3 opens only when asked.
+openssl pkcs12 -export -legacy -inkey good.key -in good.pem -certfile ca.pem -out legacy.pfx \
+    -passout env:ZK_SIGN_PASSWORD
 # One that becomes valid in a year: only the authority's own tool sets the start.
 mkdir -p ca-db
 : >ca-db/index.txt
@@ -57,6 +61,7 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 
 # The rows: name | certificate | password | time-stamp server | what the refusal says (empty: it signs)
 rows="good|good.pfx|$ZK_SIGN_PASSWORD||
+good, legacy ciphers|legacy.pfx|$ZK_SIGN_PASSWORD||
 no code-signing usage|server.pfx|$ZK_SIGN_PASSWORD||has no code-signing usage
 expired|expired.pfx|$ZK_SIGN_PASSWORD||expired on
 not yet valid|future.pfx|$ZK_SIGN_PASSWORD||is not valid before
