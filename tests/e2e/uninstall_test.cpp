@@ -503,6 +503,41 @@ TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
     ExpectNothingOfTheProductRegistered();
 }
 
+// "quit" at the running client's question (after "continue" at the first)
+// cancels: 1602, the client still running, nothing removed. The control: the
+// quiet run then closes the client and removes the install.
+TEST_F(Uninstall, QuitAtTheRunningClientsQuestionCancelsWith1602)
+{
+    const std::wstring dir = L"C:\\zktest\\client question";
+    StandInLog standIns(std::wstring(kTools) + L"\\standins-question.log");
+    Install(dir, true);
+    ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
+    ASSERT_TRUE(WaitUntil(MarkedClientWindowExists, 10000));
+
+    HANDLE uninstaller = StartProgram(dir + L"\\Uninstall.exe");
+    ASSERT_NE(uninstaller, nullptr);
+    HWND first = AwaitMessageDialog();
+    ASSERT_NE(first, nullptr);
+    Click(first, 1);
+    ASSERT_TRUE(WaitUntil([first] { return !IsWindow(first); }, 20000));
+    HWND clientQuestion = AwaitMessageDialog();
+    ASSERT_NE(clientQuestion, nullptr) << "no question about the running client";
+    EXPECT_TRUE(DialogHasButtons(clientQuestion, {L"continue", L"quit"}));
+    Click(clientQuestion, 2);
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(uninstaller, 60000), WAIT_OBJECT_0);
+    GetExitCodeProcess(uninstaller, &code);
+    CloseHandle(uninstaller);
+    EXPECT_EQ(code, 1602u);
+    EXPECT_TRUE(MarkedClientWindowExists());
+    EXPECT_TRUE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+
+    EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
+    EXPECT_FALSE(MarkedClientWindowExists());
+    EXPECT_FALSE(DirectoryExists(dir));
+}
+
 TEST_F(Uninstall, RootsAndSystemFoldersAreRefused)
 {
     WriteFileBytes(L"C:\\" ZK_CLIENT_FILE_W, "not ours to take");

@@ -27,6 +27,7 @@
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"
 #include "uninstall/uninstall_run.h"
+#include "uninstall/uninstaller.h"
 #include "product/product_names.h"
 
 namespace {
@@ -302,6 +303,56 @@ TEST(UninstallRun, ExitCodeFollowsTheWorstOutcome)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExitCodeFor(c.outcome), c.code);
+}
+
+// What the run's removals add up to: the ledger's outcome and the exit code
+// it gives. A removal that could be neither done nor marked for the restart
+// makes the run fail, whatever else went well.
+TEST(UninstallRun, ALedgerOfRemovalsGivesTheirExitCode)
+{
+    struct {
+        const char* what;
+        void (*run)(RemovalLedger&);
+        int code;
+    } cases[] = {
+        {"removed", [](RemovalLedger& l) { l.Removed(L"C:\\a"); }, 0},
+        {"a user's file left", [](RemovalLedger& l) { l.Removed(L"C:\\a"), l.Left(L"C:\\b", L"not installed"); }, 0},
+        {"marked for the restart", [](RemovalLedger& l) { l.Removed(L"C:\\a"), l.Scheduled(L"C:\\b"); }, 3010},
+        {"a removal that failed", [](RemovalLedger& l) { l.Removed(L"C:\\a"), l.Failed(L"remove", L"C:\\b", 5); }, 1},
+        {"failed and marked", [](RemovalLedger& l) { l.Scheduled(L"C:\\a"), l.Failed(L"remove", L"C:\\b", 5); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemovalLedger ledger;
+        c.run(ledger);
+        EXPECT_EQ(ExitCodeFor(ledger.Outcome()), c.code);
+    }
+}
+
+// The finish notice says what the exit code says, each text written out here
+// on its own (not read from the code under test).
+TEST(UninstallRun, TheFinishNoticeSaysWhatTheExitCodeSays)
+{
+    const std::wstring product = ZK_PRODUCT_NAME_W;
+    const std::wstring done = product + L"\u5df2\u6210\u529f\u5378\u8f7d";  // 已成功卸载
+    const std::wstring restart = product + L"\u5df2\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u5c06\u5728\u91cd\u542f\u7535\u8111\u540e\u5220\u9664";
+    const std::wstring failed = product + L"\u672a\u80fd\u5b8c\u5168\u5378\u8f7d\n\u90e8\u5206\u6587\u4ef6\u6216\u8bbe\u7f6e\u65e0\u6cd5\u5220\u9664";
+    const std::wstring kept = L"\n\u5b89\u88c5\u76ee\u5f55\u4e2d\u60a8\u7684\u6587\u4ef6\u5df2\u4fdd\u7559";
+    struct {
+        int code;
+        bool userFiles;
+        std::wstring text;
+    } cases[] = {
+        {0, false, done}, {3010, false, restart}, {1, false, failed},
+        {0, true, done + kept}, {3010, true, restart + kept}, {1, true, failed + kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.userFiles ? ", user files kept" : ""));
+        EXPECT_EQ(FinishNoticeText(c.code, c.userFiles), c.text);
+    }
+    // Three codes, three texts: no two outcomes read the same.
+    EXPECT_NE(done, restart);
+    EXPECT_NE(restart, failed);
 }
 
 std::string EditionRecord()
