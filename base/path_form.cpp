@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/same_name.h"
+
 bool IsPathSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/';
@@ -90,9 +92,7 @@ std::wstring ComparablePath(const std::wstring& path)
     }
     while (!comparable.empty() && (comparable.back() == L'\\' || comparable.back() == L'.' || comparable.back() == L' '))
         comparable.pop_back();
-    if (!comparable.empty())
-        CharUpperBuffW(comparable.data(), static_cast<DWORD>(comparable.size()));
-    return comparable;
+    return FoldedName(comparable);
 }
 
 bool IsSamePath(const std::wstring& a, const std::wstring& b)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/link_check.h"
+#include "base/same_name.h"
 #include "base/scoped_handle.h"
 
 namespace {
@@ -47,7 +48,7 @@ void RemoveContents(const std::wstring& directory, const wchar_t* kept)
         return;  // nothing to visit; removing the directory is still tried
     do {
         std::wstring name = entry.cFileName;
-        if (name == L"." || name == L".." || (kept[0] && lstrcmpiW(name.c_str(), kept) == 0))
+        if (name == L"." || name == L".." || (kept[0] && SameName(name, kept)))
             continue;
         std::wstring path = base + name;
         if (IsLink(entry.dwFileAttributes))

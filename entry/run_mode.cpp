@@ -6,12 +6,14 @@
 #include <cwchar>
 
 #include "base/cp936.h"
+#include "base/same_name.h"
 
 namespace {
 
 bool IsSilentSwitch(const wchar_t* argument)
 {
-    return lstrcmpiW(argument, L"/verysilent") == 0 || lstrcmpiW(argument, L"/s") == 0;
+    // By the rule names are compared by: in a Turkish locale "/VERYSILENT" is still the switch.
+    return SameName(argument, L"/verysilent") || SameName(argument, L"/s");
 }
 
 }  // namespace

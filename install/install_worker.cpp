@@ -9,6 +9,7 @@
 #include "base/path_exists.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
+#include "base/same_name.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
 #include "engine/delete_tree.h"
@@ -43,12 +44,6 @@ constexpr const wchar_t* kProductMarkers[] = {L"\\" ZK_CLIENT_FILE_W, L"\\uninst
 constexpr char kKeptThroughStaleStep[] = "config/subSalesID.txt";
 
 InstallOutcome g_workerOutcome;
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-}
 
 void TraceSkip(const char* what, const std::string& name)
 {

@@ -6,6 +6,7 @@
 
 #include "base/cp936.h"
 #include "base/path_exists.h"
+#include "base/same_name.h"
 #include "base/scoped_handle.h"
 #include "system/registry.h"
 
@@ -47,9 +48,7 @@ bool IsPlainFileName(const std::wstring& name)
 
 bool IsShortcutName(const std::wstring& name)
 {
-    constexpr size_t kExtension = 4;  // ".lnk"
-    return name.size() > kExtension &&
-           CompareStringOrdinal(name.c_str() + name.size() - kExtension, kExtension, L".lnk", kExtension, TRUE) == CSTR_EQUAL;
+    return name.size() > 4 && EndsWithName(name, L".lnk");
 }
 
 std::vector<std::wstring> OldDesktopFileNames(const UninstallFileHead& head)
