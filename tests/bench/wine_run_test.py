@@ -1,14 +1,16 @@
 """Which processes the benches follow: a program just started in the prefix
-is caught mid-exec (no environment yet) and is looked at again, not dropped."""
+is caught mid-exec (no environment yet) and is looked at again, not dropped.
+And the folder the programs write into, made afresh: what it deletes."""
 import os
 import sys
+import tempfile
 import unittest
 from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 
 import wine_run  # noqa: E402
-from wine_run import Follower, prefix_membership  # noqa: E402
+from wine_run import Follower, fresh_target_folder, prefix_membership  # noqa: E402
 
 PREFIX = "/work/build/bench/wine-uninstall"
 OURS = b"HOME=/root\0WINEPREFIX=" + PREFIX.encode() + b"\0LC_ALL=zh_CN.UTF-8\0"
@@ -84,6 +86,68 @@ class Rescan(unittest.TestCase):
             follower, busy = self.follow([{}, {"6": (b"", stat("R"))}, {"6": (b"", stat("R"))},
                                           {"6": (b"", stat("R"))}])
         self.assertEqual(busy, [False, True, True, False])
+
+
+class TargetFolder(unittest.TestCase):
+    """fresh_target_folder empties the prefix's folder and links it into memory;
+    it removes a link in its way, never what a link leads to."""
+
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory()
+        self.root = self.scratch.name
+        self.memory = os.path.join(self.root, "shm")
+        self.precious = os.path.join(self.root, "precious")
+        os.makedirs(self.memory)
+        os.makedirs(self.precious)
+        with open(os.path.join(self.precious, "keep.txt"), "w") as f:
+            f.write("the user's\n")
+        self.folder = os.path.join(self.root, "prefix", "drive_c", "bench")
+        os.makedirs(os.path.dirname(self.folder))
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def make(self, in_memory=True, on_disk=False):
+        environment = {key: value for key, value in os.environ.items() if key != "ZK_BENCH_ON_DISK"}
+        if on_disk:
+            environment["ZK_BENCH_ON_DISK"] = "1"
+        with mock.patch.object(wine_run, "MEMORY_ROOT", self.memory), mock.patch.dict(os.environ, environment, clear=True):
+            return fresh_target_folder(self.folder, in_memory)
+
+    def memory_folder(self):
+        return os.path.join(self.memory, "zk-bench", self.folder.strip("/").replace("/", "_"))
+
+    def test_table(self):
+        def old_run():
+            os.makedirs(os.path.join(self.folder, "installer-1"))
+        def link_to_precious():
+            os.symlink(self.precious, self.folder)
+        def memory_link_to_precious():
+            os.makedirs(os.path.join(self.memory, "zk-bench"))
+            os.symlink(self.precious, self.memory_folder())
+        # (name, what is there before, in memory, ZK_BENCH_ON_DISK, a link afterwards, refused)
+        cases = [
+            ("nothing there yet", None, True, False, True, False),
+            ("an earlier run's folder", old_run, True, False, True, False),
+            ("a link to a folder of the user's in its place", link_to_precious, True, False, True, False),
+            ("the same, on the disk", link_to_precious, False, False, False, False),
+            ("ZK_BENCH_ON_DISK set", old_run, True, True, False, False),
+            ("its folder in memory a link to the user's folder", memory_link_to_precious, True, False, None, True),
+        ]
+        for name, before, in_memory, on_disk, linked, refused in cases:
+            with self.subTest(name):
+                self.tearDown()
+                self.setUp()
+                if before:
+                    before()
+                if refused:
+                    with self.assertRaises(OSError):
+                        self.make(in_memory, on_disk)
+                else:
+                    self.make(in_memory, on_disk)
+                    self.assertEqual(os.path.islink(self.folder), linked)
+                    self.assertEqual(os.listdir(self.folder), [])
+                self.assertEqual(os.listdir(self.precious), ["keep.txt"])
 
 
 if __name__ == "__main__":
