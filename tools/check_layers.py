@@ -3,8 +3,9 @@
 when a folder's library and its includes disagree.
 
 Each folder may include its own headers and those of the folders it builds
-on. The table is the README's layout table in code: changing one means
-changing the other.
+on. USES below is the one place the layer order is written: the README's
+layout names this check, and every folder's links are checked against it
+(--print lists each folder's layer and the folders it may use).
 
 Each folder's library (zk_<folder>, in the folder's CMakeLists.txt) links
 exactly the layers its files include: an include whose library is not
@@ -14,20 +15,53 @@ import pathlib
 import re
 import sys
 
-# Folder -> the folders below it that it may use.
-LAYERS = {
-    "product": set(),
-    "base": {"product"},
-    "manifest": {"product", "base"},
-    "engine": {"product", "base", "manifest"},
-    "system": {"product", "base", "manifest"},
-    "install": {"product", "base", "manifest", "engine", "system"},
-    "uninstall": {"product", "base", "manifest", "engine", "system", "winfx", "skin"},
-    "winfx": {"product", "base"},
-    "skin": {"product", "base", "winfx"},
-    "pages": {"product", "base", "manifest", "engine", "system", "install", "winfx", "skin"},
-    "entry": {"product", "base", "manifest", "engine", "system", "install", "winfx", "skin", "pages"},
+# Folder -> the folders directly below it that it builds on, bottom first. A
+# folder may use those and everything they may use, and nothing else: never a
+# folder above it or beside it.
+USES = {
+    "product": (),
+    "base": ("product",),
+    "manifest": ("base",),
+    "winfx": ("base",),
+    "engine": ("manifest",),
+    "system": ("manifest",),
+    "skin": ("winfx",),
+    "install": ("engine", "system"),
+    "uninstall": ("engine", "system", "skin"),
+    "pages": ("install", "skin"),
+    "entry": ("pages",),
 }
+
+
+def below(uses):
+    """Folder -> every folder it may use: those it builds on and theirs, down to the bottom.
+    A folder that would reach itself makes no layers."""
+    reach = {}
+
+    def walk(folder, path):
+        if folder in path:
+            raise ValueError("the layers go round: " + " -> ".join(path + (folder,)))
+        if folder not in reach:
+            found = set()
+            for used in uses[folder]:
+                found |= {used} | walk(used, path + (folder,))
+            reach[folder] = found
+        return reach[folder]
+
+    for folder in uses:
+        walk(folder, ())
+    return reach
+
+
+def layer_numbers(uses):
+    """Folder -> its layer: 0 at the bottom, one above the highest folder it builds on."""
+    numbers = {}
+    for folder in sorted(uses, key=lambda f: len(below(uses)[f])):
+        numbers[folder] = 1 + max((numbers[used] for used in uses[folder]), default=-1)
+    return numbers
+
+
+LAYERS = below(USES)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 LINK_COMMAND = re.compile(r"\btarget_link_libraries\s*\(", re.IGNORECASE)
 WORD = re.compile(r"[A-Za-z0-9_.+-]+")
@@ -117,7 +151,18 @@ def link_mismatches(root):
                    f" but no file in {folder}/ includes {used}/")
 
 
+def layer_table(uses):
+    """The layers, top first: "<layer> <folder>/ may use <folders>"."""
+    numbers, reach = layer_numbers(uses), below(uses)
+    rows = sorted(uses, key=lambda f: (-numbers[f], f))
+    return [f"{numbers[f]} {f}/ may use " + (" ".join(sorted(u + "/" for u in reach[f])) or "nothing")
+            for f in rows]
+
+
 def main():
+    if sys.argv[1:] == ["--print"]:
+        print("\n".join(layer_table(USES)))
+        return 0
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     found = list(violations(root)) + list(link_mismatches(root))
     for line in found:

@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
-from check_layers import link_mismatches, violations  # noqa: E402
+from check_layers import below, layer_table, link_mismatches, violations  # noqa: E402
 
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 
@@ -81,6 +81,18 @@ class CheckLayers(unittest.TestCase):
                 root = self.tree(change)
                 found = [line.replace(os.sep, "/") for line in list(violations(root)) + list(link_mismatches(root))]
                 self.assertEqual(found, expected)
+
+    def test_the_rule_reaches_down_and_never_round(self):
+        # A folder may use what it builds on and everything those may use; siblings stay apart.
+        uses = {"base": (), "winfx": ("base",), "manifest": ("base",), "skin": ("winfx",), "pages": ("skin", "manifest")}
+        self.assertEqual(below(uses), {"base": set(), "winfx": {"base"}, "manifest": {"base"}, "skin": {"winfx", "base"},
+                                       "pages": {"skin", "winfx", "base", "manifest"}})
+        self.assertEqual(layer_table(uses), ["3 pages/ may use base/ manifest/ skin/ winfx/",
+                                             "2 skin/ may use base/ winfx/", "1 manifest/ may use base/",
+                                             "1 winfx/ may use base/", "0 base/ may use nothing"])
+        for uses in ({"base": ("base",)}, {"base": ("skin",), "winfx": ("base",), "skin": ("winfx",)}):
+            with self.subTest(uses=uses), self.assertRaisesRegex(ValueError, "the layers go round"):
+                below(uses)
 
     def test_this_repository_is_clean(self):
         self.assertEqual(list(violations(REPOSITORY)) + list(link_mismatches(REPOSITORY)), [])
