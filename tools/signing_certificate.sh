@@ -32,11 +32,14 @@ subject=$(cert -subject -nameopt oneline | sed 's/^subject= *//')
 pkcs12 -nocerts -nodes | openssl pkey -noout 2>/dev/null \
     || refuse "holds no private key (a certificate alone cannot sign)"
 
-cert -ext extendedKeyUsage 2>/dev/null | grep -q 'Code Signing' \
-    || refuse "the certificate '$subject' has no code-signing usage (extendedKeyUsage codeSigning); usage: $(cert -ext extendedKeyUsage 2>/dev/null | sed 1d | tr -d ' ' | tr '\n' ' ')"
-key_usage=$(cert -ext keyUsage 2>/dev/null | sed 1d)
+# openssl prints an extension's name, then its values on the next line.
+extension() { cert -ext "$1" 2>/dev/null | sed -n '2,$s/^ *//p'; }
+usage=$(extension extendedKeyUsage)
+printf '%s' "$usage" | grep -q 'Code Signing' \
+    || refuse "the certificate '$subject' has no code-signing usage (extendedKeyUsage codeSigning); its usage: ${usage:-none given}"
+key_usage=$(extension keyUsage)
 [ -z "$key_usage" ] || printf '%s' "$key_usage" | grep -q 'Digital Signature' \
-    || refuse "the certificate '$subject' limits its key to$(printf '%s' "$key_usage" | tr -s ' '), without digitalSignature"
+    || refuse "the certificate '$subject' limits its key to $key_usage, without digitalSignature"
 not_before=$(cert -startdate | sed 's/^notBefore=//')
 not_after=$(cert -enddate | sed 's/^notAfter=//')
 [ "$(date -u -d "$not_before" +%s)" -le "$(date -u +%s)" ] \

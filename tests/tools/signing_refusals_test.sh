@@ -39,6 +39,8 @@ issue good 2 "$code_signing"
 pack good -inkey good.key
 issue server 2 'basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n'
 pack server -inkey server.key
+issue unlimited 2 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n'
+pack unlimited -inkey unlimited.key
 issue expired -1 "$code_signing"
 pack expired -inkey expired.key
 issue encipher 2 'keyUsage=critical,keyEncipherment\nextendedKeyUsage=codeSigning\n'
@@ -62,7 +64,8 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 # The rows: name | certificate | password | time-stamp server | what the refusal says (empty: it signs)
 rows="good|good.pfx|$ZK_SIGN_PASSWORD||
 good, legacy ciphers|legacy.pfx|$ZK_SIGN_PASSWORD||
-no code-signing usage|server.pfx|$ZK_SIGN_PASSWORD||has no code-signing usage
+no code-signing usage|server.pfx|$ZK_SIGN_PASSWORD||has no code-signing usage (extendedKeyUsage codeSigning); its usage: TLS Web Server Authentication
+no extended key usage at all|unlimited.pfx|$ZK_SIGN_PASSWORD||its usage: none given
 expired|expired.pfx|$ZK_SIGN_PASSWORD||expired on
 not yet valid|future.pfx|$ZK_SIGN_PASSWORD||is not valid before
 key not for signing|encipher.pfx|$ZK_SIGN_PASSWORD||without digitalSignature
