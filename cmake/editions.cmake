@@ -31,6 +31,11 @@ function(zk_edition_paths edition)
     set(edition_generated ${CMAKE_BINARY_DIR}/generated/${edition} PARENT_SCOPE)
     set(edition_output ${CMAKE_BINARY_DIR}/editions/${edition} PARENT_SCOPE)
     file(READ ${ZK_EDITIONS_DIR}/${edition}/manifest.json values)
+    # A comma or quote out of place is named as such, not as a missing name.
+    string(JSON kind ERROR_VARIABLE broken TYPE "${values}")
+    if(broken)
+        message(FATAL_ERROR "editions/${edition}/manifest.json is no JSON: ${broken}")
+    endif()
     string(JSON name ERROR_VARIABLE missing GET "${values}" InstallerName)
     if(missing OR NOT name MATCHES "^[A-Za-z0-9_.-]+$")
         message(FATAL_ERROR "editions/${edition}/manifest.json: InstallerName must name the installer's file "

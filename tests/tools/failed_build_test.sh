@@ -1,11 +1,12 @@
 #!/bin/sh
 # A build that fails leaves none of the edition's programs behind: in a copy
 # of the source tree, a good build of the second edition (both architectures),
-# then in turn an edition whose data the build refuses, a certificate that
-# cannot sign code (refused before the build, of the edition and of every
-# edition) and a time-stamp server that does not answer (refused at the first
-# signing), each after a good build again that puts the programs back (the
-# control: the check finds them when they are there).
+# then in turn an edition whose data the build refuses, a manifest.json cut
+# short (CMake stops at configure), a certificate that cannot sign code
+# (refused before the build, of the edition and of every edition) and a
+# time-stamp server that does not answer (refused at the first signing), each
+# after a good build again that puts the programs back (the control: the
+# check finds them when they are there).
 #   failed_build_test.sh SOURCE_DIR WORK
 set -eu
 source_dir=$(cd "$1" && pwd)
@@ -24,10 +25,11 @@ edition=$(editions | grep -vx "$(first_edition)" | head -n 1)
 [ -n "$edition" ] || { echo "FAILED: there is no second edition"; exit 1; }
 manifest="$src/editions/$edition/manifest.json"
 cp "$manifest" "$work/manifest.json"
+installer=$(installer_name "$edition")  # read while the data is sound
 programs() {
     for arch in i686 x64; do
         folder=$(edition_programs "$arch" "$edition")
-        echo "$folder/$(installer_name "$edition")" "$folder/Uninstall.exe"
+        echo "$folder/$installer" "$folder/Uninstall.exe"
     done
 }
 build() { sh "$src/scripts/build.sh" --edition "$edition" "$@" >"$work/build.log" 2>&1; }
@@ -72,6 +74,9 @@ values["QuickInstallReport"] = values["QuickInstallReport"].replace(channel_vers
 json.dump(values, open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False)
 PY
 failed_build "refused edition data" "QuickInstallReport"
+good_build
+head -c 40 "$work/manifest.json" >"$manifest"  # cut short: a configure that stops
+failed_build "manifest.json that is no JSON" "manifest.json is no JSON"
 
 # Certificates of a throwaway authority.
 export ZK_SIGN_PASSWORD="pw$$"
