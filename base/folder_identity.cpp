@@ -21,13 +21,16 @@ bool IsFolderHandle(HANDLE handle)
     return GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring WithoutTrailingSeparators(std::wstring path)
+// Without a trailing separator, but a drive root keeps its "X:\\" ("X:"
+// alone would be the drive's current folder) and a lone separator stays.
+std::wstring FolderForm(const std::wstring& path)
 {
-    while (path.size() > 1 && IsPathSeparator(path.back()))
-        path.pop_back();
-    if (path.size() == 2 && path[1] == L':')
-        path += L'\\';  // "X:" alone would be the drive's current folder
-    return path;
+    std::wstring form = WithoutTrailingSeparators(path);
+    if (form.empty() && !path.empty())
+        return path.substr(0, 1);
+    if (form.size() == 2 && form[1] == L':')
+        form += L'\\';
+    return form;
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ std::wstring FinalPathOfHandle(HANDLE handle)
         final = L"\\\\" + final.substr(8);
     else if (final.compare(0, 4, L"\\\\?\\") == 0)
         final = final.substr(4);
-    return WithoutTrailingSeparators(final);
+    return FolderForm(final);
 }
 
 std::wstring FinalFolderPath(const std::wstring& path)
@@ -96,14 +99,22 @@ std::wstring FinalFolderPath(const std::wstring& path)
     return FinalPathOfHandle(handle.get());
 }
 
+std::wstring FinalPathOf(const std::wstring& path)
+{
+    if (path.empty())
+        return {};
+    ScopedHandle handle(OpenForIdentity(path));
+    return handle.valid() ? FinalPathOfHandle(handle.get()) : std::wstring();
+}
+
 std::wstring ResolvedPath(const std::wstring& path)
 {
-    const std::wstring written = WithoutTrailingSeparators(path);
+    const std::wstring written = FolderForm(path);
     // Leading parts from the longest down, each ending before a separator.
     // One made only of separators ("\") would be the current drive's root: never taken.
     size_t end = written.size();
     while (end > 0) {
-        const std::wstring leading = WithoutTrailingSeparators(written.substr(0, end));
+        const std::wstring leading = FolderForm(written.substr(0, end));
         const bool onlySeparators = leading.find_first_not_of(L"\\/") == std::wstring::npos;
         const DWORD attributes = onlySeparators ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(leading.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {

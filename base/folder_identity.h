@@ -33,6 +33,8 @@ bool IsSameFolder(const std::wstring& a, const std::wstring& b);
 // trailing separator (a drive root keeps its "X:\"); "" when the path is no
 // existing folder. Every way of writing one folder gives the same text.
 std::wstring FinalFolderPath(const std::wstring& path);
+// The same for an existing file or folder; "" when it cannot be opened.
+std::wstring FinalPathOf(const std::wstring& path);
 // The same for what the handle is open on (folder or file); "" on failure.
 std::wstring FinalPathOfHandle(HANDLE handle);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/cp936.h"
-#include "base/path_form.h"
 #include "base/slot.h"
 
 namespace {
@@ -66,22 +65,6 @@ bool OnlySeparatorsFrom(const std::string& text, size_t start)
     return true;
 }
 
-bool IsSystemFolder(const std::wstring& path, const InstallDirContext& context)
-{
-    const std::wstring wanted = ComparablePath(path);
-    auto matches = [&](const std::wstring& folder, const std::wstring& candidate) {
-        std::wstring comparable = ComparablePath(folder);
-        return !comparable.empty() && comparable == candidate;
-    };
-    for (const std::wstring& folder : context.systemFolders)
-        if (matches(folder, wanted))
-            return true;
-    for (const std::wstring& folder : context.profileParents)
-        if (matches(folder, wanted) || matches(folder, ParentPath(wanted)))
-            return true;
-    return false;
-}
-
 // The length of the slash form the install works with: one '/' is appended
 // unless the text already ends with a separator.
 size_t SlashFormLength(const std::string& dir)
@@ -91,46 +74,24 @@ size_t SlashFormLength(const std::string& dir)
 
 }  // namespace
 
-InstallDirRefusal CheckInstallDir(const std::string& text, const InstallDirContext& context)
+FolderVerdict CheckInstallDir(const std::string& text, const InstallDirContext& context)
 {
+    using R = InstallDirRefusal;
     if (text.find('"') != std::string::npos)
-        return InstallDirRefusal::Quote;
+        return {R::Quote, {}};
     if (text.size() > kMaxSlotText)
-        return InstallDirRefusal::TooLong;
+        return {R::TooLong, {}};
     const std::string dir = Blanked(text);
     if (dir.empty())
-        return InstallDirRefusal::Empty;
+        return {R::Empty, {}};
     if (HasVanishingComponent(text))
-        return InstallDirRefusal::VanishedComponent;
+        return {R::VanishedComponent, {}};
     // The rest as Windows will read the text.
-    const std::wstring path = Cp936ToWide(dir);
-    const std::vector<std::wstring> steps = PathSteps(path);
-    if (std::any_of(steps.begin(), steps.end(), IsDotStep))
-        return InstallDirRefusal::DotComponent;
-    if (HasDriveLetter(path)) {
-        if (IsDriveRoot(path))
-            return InstallDirRefusal::DriveRoot;
-        if (!IsDrivePath(path))
-            return InstallDirRefusal::NotAbsolute;  // "C:dir": relative to that drive's current directory
-    } else {
-        if (!IsSharePath(path) || IsDevicePath(Cp936ToWide(text)))
-            return InstallDirRefusal::NotAbsolute;
-        if (IsShareRoot(path))
-            return InstallDirRefusal::ShareRoot;
-    }
-    if (IsSystemFolder(path, context))
-        return InstallDirRefusal::SystemFolder;
-    // The same folders by another name: judged by where the text leads.
-    const std::wstring resolved = context.resolve ? context.resolve(path) : std::wstring();
-    if (IsDriveRoot(resolved))
-        return InstallDirRefusal::DriveRoot;
-    if (IsShareRoot(resolved))
-        return InstallDirRefusal::ShareRoot;
-    if (!resolved.empty() && IsSystemFolder(resolved, context))
-        return InstallDirRefusal::SystemFolder;
+    if (FolderVerdict verdict = JudgeFolder(Cp936ToWide(dir), FolderUse::Install, context.guard); verdict.Refused())
+        return verdict;
     if (SlashFormLength(dir) + context.longestEntry > kMaxSlotText)
-        return InstallDirRefusal::NoRoomForEntries;
-    return InstallDirRefusal::None;
+        return {R::NoRoomForEntries, {}};
+    return {};
 }
 
 std::string AnchoredInstallDir(const std::string& text, const std::string& currentDirectory)
@@ -144,22 +105,4 @@ std::string AnchoredInstallDir(const std::string& text, const std::string& curre
         return HasDrive(currentDirectory) ? currentDirectory.substr(0, 2) + text : text;
     bool endsWithSeparator = IsSeparatorAt(currentDirectory, currentDirectory.size() - 1);
     return currentDirectory + (endsWithSeparator ? "" : "\\") + text;
-}
-
-const char* InstallDirRefusalName(InstallDirRefusal refusal)
-{
-    switch (refusal) {
-    case InstallDirRefusal::None: return "none";
-    case InstallDirRefusal::Quote: return "quote";
-    case InstallDirRefusal::TooLong: return "too long";
-    case InstallDirRefusal::Empty: return "empty";
-    case InstallDirRefusal::VanishedComponent: return "vanished component";
-    case InstallDirRefusal::DotComponent: return "dot component";
-    case InstallDirRefusal::NotAbsolute: return "not absolute";
-    case InstallDirRefusal::DriveRoot: return "drive root";
-    case InstallDirRefusal::ShareRoot: return "share root";
-    case InstallDirRefusal::SystemFolder: return "system folder";
-    case InstallDirRefusal::NoRoomForEntries: return "no room for entries";
-    }
-    return "?";
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/folder_identity.h"
+#include "base/path_form.h"
 #include "base/scoped_handle.h"
 #include "base/same_name.h"
 
@@ -15,23 +16,12 @@ bool HasLinkAttribute(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-std::wstring WithoutTrailingSeparators(std::wstring path)
-{
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    return path;
-}
-
-// Where opening the path leads, every link resolved, in plain drive or share
-// form without a trailing separator; empty when it cannot be opened.
+// Where opening the path leads, without a trailing separator (a root too),
+// so that names join it with one '\\'.
 std::wstring FinalPath(const std::wstring& path)
 {
-    ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.valid() ? WithoutTrailingSeparators(FinalPathOfHandle(handle.get())) : std::wstring();
+    return WithoutTrailingSeparators(FinalPathOf(path));
 }
-
 
 // Whether opening root\\walked reaches the place its names say, given where
 // the root itself leads.

@@ -28,6 +28,14 @@ bool IsDotStep(const std::wstring& step)
     return step.find(L'.') != std::wstring::npos && step.find_first_not_of(L". ") == std::wstring::npos;
 }
 
+bool HasDotOrEmptyStep(const std::wstring& path, size_t from)
+{
+    for (const std::wstring& step : PathSteps(path.substr(std::min(from, path.size()))))
+        if (step.empty() || IsDotStep(step))
+            return true;
+    return false;
+}
+
 bool HasDriveLetter(const std::wstring& path)
 {
     return path.size() >= 2 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
@@ -60,6 +68,13 @@ bool IsShareRoot(const std::wstring& path)
         return false;
     std::vector<std::wstring> names = PathSteps(path.substr(2));
     return std::count_if(names.begin(), names.end(), [](const std::wstring& n) { return !n.empty(); }) <= 2;
+}
+
+std::wstring WithoutTrailingSeparators(std::wstring path)
+{
+    while (!path.empty() && IsPathSeparator(path.back()))
+        path.pop_back();
+    return path;
 }
 
 std::wstring NormalPath(const std::wstring& path)

@@ -16,6 +16,10 @@ std::vector<std::wstring> PathSteps(const std::wstring& path);
 // somewhere else than its text seems to say.
 bool IsDotStep(const std::wstring& step);
 
+// Whether a step of the path (separated by '\\'), from the index on, is
+// empty or a dot step.
+bool HasDotOrEmptyStep(const std::wstring& path, size_t from);
+
 // "X:" with an ASCII drive letter, followed by anything.
 bool HasDriveLetter(const std::wstring& path);
 // "X:" followed by nothing but separators.
@@ -28,6 +32,10 @@ bool IsSharePath(const std::wstring& path);
 bool IsDevicePath(const std::wstring& path);
 // A share path naming at most a server and a share ("\\server", "\\server\share\").
 bool IsShareRoot(const std::wstring& path);
+
+// The separators ending the path dropped, every one ("C:\\" becomes "C:"):
+// the form a name is joined to with one '\\'.
+std::wstring WithoutTrailingSeparators(std::wstring path);
 
 // '/' read as '\\' and trailing separators dropped; a drive root keeps its "X:\\".
 std::wstring NormalPath(const std::wstring& path);

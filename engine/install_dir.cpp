@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/cp936.h"
+#include "base/folder_guard.h"
 #include "product/product_names.h"
 
 namespace {
@@ -115,9 +116,18 @@ void ReplaceQuestionMarks(char* text)
             *text = ' ';
 }
 
+std::string WindowsSpelledDir(const std::string& text)
+{
+    const std::wstring spelled = WindowsSpelling(Cp936ToWide(text));
+    const std::string back = WideToCp936(spelled);
+    return Cp936ToWide(back) == spelled && back.size() <= kMaxSlotText ? back : text;
+}
+
 std::wstring NormaliseInstallDir(Slot& dir)
 {
-    SlashForm form = SlashFormOf(SlotText(dir));
+    // The files, InstallLocation, the links and uninstall.dat all take the
+    // folder from here: one folder, one text, however it was typed.
+    SlashForm form = SlashFormOf(WindowsSpelledDir(SlotText(dir)));
     StoreSlotText(dir, form.text);
     // A refused slash form leaves every joined path too long: the worker then
     // skips each entry, and nothing lands in a directory that was not asked for.

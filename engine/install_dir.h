@@ -22,7 +22,8 @@
 void ResolveInstallDir(Slot& dir);
 // Every '?' of the text becomes a space.
 void ReplaceQuestionMarks(char* text);
-// Start of the install: dir becomes the slash form; returns NativeInstallDir.
+// Start of the install: dir becomes the slash form of the folder as Windows
+// spells it (WindowsSpelledDir); returns NativeInstallDir.
 std::wstring NormaliseInstallDir(Slot& dir);
 // End of extraction: dir returns to the backslash form without a trailing separator.
 void RestoreBackslashes(Slot& dir);
@@ -47,3 +48,8 @@ struct SlashForm {
 SlashForm SlashFormOf(const std::string& text);
 
 std::string BackslashFormOf(const std::string& text);
+
+// The directory as Windows spells the folder (base/folder_guard.h:
+// "C:\Games\P." and "C:\\Games\\P" are "C:\Games\P"), in code page 936; the
+// text itself when the spelling has no code page 936 form or no room in a slot.
+std::string WindowsSpelledDir(const std::string& text);

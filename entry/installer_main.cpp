@@ -40,18 +40,23 @@ std::string CurrentDirectoryText()
 }
 
 // The install directory of a silent run, checked before any work: empty
-// when it is refused.
+// when it is refused, and the trace says why ("refused switch /NORESTART").
 std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m)
 {
     std::string dir;
     InstallDirContext context = InstallDirContextFor(m);
+    FolderVerdict verdict;
     if (plan.mode == RunMode::SilentGivenDirectory) {
-        InstallDirFromArgument(plan.directory, CurrentDirectoryText(), context, dir);
-        return dir;
+        verdict = InstallDirFromArgument(plan.directory, CurrentDirectoryText(), context, dir);
+    } else {
+        ResolveInstallDir(m.InstallDir);
+        dir = SlotText(m.InstallDir);
+        verdict = CheckInstallDir(dir, context);
     }
-    ResolveInstallDir(m.InstallDir);
-    dir = SlotText(m.InstallDir);
-    return CheckInstallDir(dir, context) == InstallDirRefusal::None ? dir : std::string();
+    if (!verdict.Refused())
+        return dir;
+    TraceStep((L"refused " + VerdictText(verdict)).c_str());
+    return {};
 }
 
 int RunSilent(const RunPlan& plan, const std::string& dir)

@@ -58,12 +58,15 @@ std::wstring JoinArguments(int argc, const wchar_t* const* argv)
     return line;
 }
 
-InstallDirRefusal InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
-                                         const InstallDirContext& context, std::string& dir)
+FolderVerdict InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
+                                     const InstallDirContext& context, std::string& dir)
 {
+    // Before anchoring, which would make "/NORESTART" "C:\NORESTART".
+    if (FolderVerdict verdict = NameVerdict(argument); verdict.Refused())
+        return verdict;
     std::string anchored = AnchoredInstallDir(WideToCp936(argument), currentDirectory);
-    InstallDirRefusal refusal = CheckInstallDir(anchored, context);
-    if (refusal == InstallDirRefusal::None)
+    FolderVerdict verdict = CheckInstallDir(anchored, context);
+    if (!verdict.Refused())
         dir = anchored;
-    return refusal;
+    return verdict;
 }

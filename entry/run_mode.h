@@ -24,9 +24,11 @@ int ArgumentNumber(const wchar_t* argument);
 // Every argument followed by one space: the line the entry writes to the debugger.
 std::wstring JoinArguments(int argc, const wchar_t* const* argv);
 
-// The directory argument as the install uses it: code page 936 (characters
-// the code page lacks as '?'), a relative one made absolute against the
-// current directory (code page 936, empty when unknown), then checked
-// (base/install_dir_checks.h). dir is set only when nothing refuses it.
-InstallDirRefusal InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
+// The directory argument as the install uses it: judged by Windows's name
+// rules as it was given (another installer's switch, a stream, a device
+// form...), then code page 936 (characters the code page lacks as '?'), a
+// relative one made absolute against the current directory (code page 936,
+// empty when unknown), then checked (base/install_dir_checks.h). dir is set
+// only when nothing refuses it.
+FolderVerdict InstallDirFromArgument(const wchar_t* argument, const std::string& currentDirectory,
                                          const InstallDirContext& context, std::string& dir);

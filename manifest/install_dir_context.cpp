@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/system_folders.h"
+#include "base/protected_folders.h"
 
 namespace {
 
@@ -36,7 +36,5 @@ size_t LongestTableEntry(const InstallManifest& m)
 
 InstallDirContext InstallDirContextFor(const InstallManifest& m)
 {
-    InstallDirContext context = SystemFoldersContext();
-    context.longestEntry = LongestTableEntry(m);
-    return context;
+    return {MachineFolderGuard(), LongestTableEntry(m)};
 }

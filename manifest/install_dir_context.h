@@ -13,5 +13,5 @@ size_t LongestTableEntry(const InstallManifest& m);
 // The machine's system folders and the edition's longest entry: what
 // CheckInstallDir is given for every directory the installer is handed, from
 // the command line, the previous install or the wizard:
-//   CheckInstallDir(text, InstallDirContextFor(m)) == InstallDirRefusal::None
+//   !CheckInstallDir(text, InstallDirContextFor(m)).Refused()
 InstallDirContext InstallDirContextFor(const InstallManifest& m);

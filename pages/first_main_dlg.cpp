@@ -303,7 +303,7 @@ void FirstMainDlg::QuickInstall()
     const std::string dir = CurrentInstallDir();
     const std::wstring wide = Cp936ToWide(dir);
     // The command line's directory checks come before anything is created.
-    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest)).refusal;
     const wchar_t* refused = DirectoryRefusalText(refusal, kMainDirMissing);
     if (!refused && (dir.empty() || !CreateParentDirectories(wide.c_str())))
         refused = kMainDirMissing;

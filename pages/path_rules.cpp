@@ -68,13 +68,18 @@ std::optional<std::string> PickedInstallDir(const std::string& folder, const cha
     return dir;
 }
 
+bool LeftToThePagesCharacterCheck(InstallDirRefusal refusal, const std::string& dir)
+{
+    return refusal == InstallDirRefusal::ForbiddenChar && IllegalPathCharacters(dir);
+}
+
 const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pathMissing)
 {
     switch (refusal) {
     case InstallDirRefusal::None:
         return nullptr;
     case InstallDirRefusal::DriveRoot:
-    case InstallDirRefusal::ShareRoot:
+    case InstallDirRefusal::Share:
     case InstallDirRefusal::SystemFolder:
     case InstallDirRefusal::DotComponent:
     case InstallDirRefusal::NoRoomForEntries:
@@ -84,6 +89,11 @@ const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pa
     case InstallDirRefusal::Empty:
     case InstallDirRefusal::VanishedComponent:
     case InstallDirRefusal::NotAbsolute:
+    case InstallDirRefusal::Switch:
+    case InstallDirRefusal::DeviceForm:
+    case InstallDirRefusal::ForbiddenChar:
+    case InstallDirRefusal::Stream:
+    case InstallDirRefusal::ReservedName:
         break;
     }
     return pathMissing;

@@ -24,12 +24,20 @@ void TrimTrailingBackslashForEnter(std::string& dir);
 bool StartsWithDriveAndBackslash(const std::string& dir);
 
 // The message for a directory the shared check refuses; null when it
-// refuses nothing. A folder that exists but must not be used (a drive or
-// share root, a system or profile folder, one that leaves no room for the
+// refuses nothing. A folder that exists but must not be used (a drive root,
+// a share, a system or profile folder, one that leaves no room for the
 // install's names) says so; what the pages refused before the check existed
 // (empty, not absolute, a quote, too long for the slot, a name Windows cannot
-// create) keeps the page's own text, pathMissing.
+// create: a switch, a device form, a forbidden character, a stream, a
+// reserved name) keeps the page's own text, pathMissing.
 const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pathMissing);
+
+// Whether the page leaves the shared check's refusal to its own character
+// check (IllegalPathCharacters), which in the Enter route comes after the
+// typed folder's parents are made, with its own text: a character Windows
+// cannot put in a name that the page's check names too. A stream is not left
+// to it: its text may name a protected folder itself, and nothing is made for it.
+bool LeftToThePagesCharacterCheck(InstallDirRefusal refusal, const std::string& dir);
 
 // A folder picked in the picker, a backslash unless it ends with one, and the
 // subfolder name (the product's fallback folder name when empty). Nothing when the result would not fit

@@ -208,7 +208,12 @@ const wchar_t* SecondMainDlg::DirectoryRefused(const std::wstring& typed, const 
 {
     if (!StartsWithDriveAndBackslash(dir))
         return kCustomDirMissing;
-    const InstallDirRefusal refusal = CheckInstallDir(dir, InstallDirContextFor(g_manifest));
+    const InstallDirContext context = InstallDirContextFor(g_manifest);
+    InstallDirRefusal refusal = CheckInstallDir(dir, context).refusal;
+    // The Enter route makes the typed folder's parents before the page's own
+    // character check names the character: the parents are judged instead.
+    if (LeftToThePagesCharacterCheck(refusal, dir))
+        refusal = CheckInstallDir(WideToCp936(typed.substr(0, typed.find_last_of(L'\\'))), context).refusal;
     if (const wchar_t* refused = DirectoryRefusalText(refusal, kCustomDirMissing))
         return refused;
     return CreateParentDirectories(typed.c_str()) && !dir.empty() ? nullptr : kCustomDirMissing;

@@ -15,7 +15,7 @@ constexpr DWORD kLocationBytes = 260;
 bool InstallLocationToSlot(const wchar_t* location, const InstallDirContext& context, Slot& slot)
 {
     std::string dir = WideToCp936(location);
-    return CheckInstallDir(dir, context) == InstallDirRefusal::None && StoreSlotText(slot, dir);
+    return !CheckInstallDir(dir, context).Refused() && StoreSlotText(slot, dir);
 }
 
 bool PreviousLocationLookup(InstallManifest& m)

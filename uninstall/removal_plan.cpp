@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/cp936.h"
-#include "uninstall/install_dir_check.h"
+#include "base/path_form.h"
 
 namespace {
 

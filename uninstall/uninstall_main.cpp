@@ -8,14 +8,15 @@
 #include "base/system_library.h"
 #include "manifest/install_manifest.h"
 #include "base/com.h"
+#include "base/folder_guard.h"
 #include "base/folder_identity.h"
+#include "base/path_form.h"
+#include "base/protected_folders.h"
 #include "base/scoped_handle.h"
 #include "product/product_names.h"
 #include "uninstall/file_removal.h"
-#include "uninstall/install_dir_check.h"
 #include "uninstall/install_proof.h"
 #include "skin/common_dlg.h"
-#include "uninstall/protected_folders.h"
 #include "uninstall/self_copy.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstaller.h"
@@ -60,13 +61,10 @@ int UninstallerMain()
         return kExitFailed;
     }
     const std::wstring given = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
-    const std::vector<ProtectedFolder> protectedFolders = MachineProtectedFolders();
-    std::wstring refusal = UninstallDirRefusal(given, protectedFolders);
-    // The same folders by another name (a short name, a second drive letter,
-    // a link on the way): judged again by where the directory leads.
-    const std::wstring resolved = ResolvedPath(given);
-    if (refusal.empty() && !resolved.empty() && resolved != given)
-        refusal = UninstallDirRefusal(resolved, protectedFolders);
+    // Judged as written and by where it leads (a short name, a second drive
+    // letter, a link on the way), by the installer's own guard.
+    const FolderVerdict verdict = JudgeFolder(given, FolderUse::Removal, MachineFolderGuard());
+    std::wstring refusal = verdict.Refused() ? VerdictText(verdict) : std::wstring();
     if (refusal.empty() && IsLinkPath(given))
         refusal = L"a link";
     if (refusal.empty())

@@ -7,7 +7,7 @@
 #include "manifest/install_manifest.h"
 
 // Returns the exit code (see uninstall_run.h). installDir is in normal form
-// and has passed UninstallDirRefusal.
+// and has passed the folder guard (base/folder_guard.h).
 int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool silent);
 
 // The finish notice's text for an outcome, and whether files of the user stayed.

@@ -22,9 +22,13 @@ using namespace testing_support;
 InstallDirContext TestMachine()
 {
     InstallDirContext context;
-    context.systemFolders = {L"C:\\Windows", L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\ProgramData",
-                             L"C:\\Users\\\u5f20\u4e09\\Desktop", L"C:/Users/Public/Desktop/"};
-    context.profileParents = {L"C:\\Users"};
+    context.guard.folders = {{L"C:\\Windows", Reach::EverythingBelow},
+                             {L"C:\\Program Files", Reach::Itself},
+                             {L"C:\\Program Files (x86)", Reach::Itself},
+                             {L"C:\\ProgramData", Reach::Itself},
+                             {L"C:\\Users\\\u5f20\u4e09\\Desktop", Reach::Itself},
+                             {L"C:/Users/Public/Desktop/", Reach::Itself},
+                             {L"C:\\Users", Reach::FoldersInside}};
     context.longestEntry = 52;
     return context;
 }
@@ -63,14 +67,21 @@ TEST(InstallDirCheck, RefusesCarelessAndHostileDirectories)
         {"\\dir", R::NotAbsolute},
         {"C:dir", R::NotAbsolute},
         {"\\\\?\\C:\\dir", R::VanishedComponent},  // a device path: its "?" name vanishes first
-        {"\\\\.\\C:\\dir", R::DotComponent},
+        {"\\\\.\\C:\\dir", R::DeviceForm},
         {"C:\\a\\..", R::DotComponent},
         {"C:\\a\\.\\b", R::DotComponent},
         {"C:\\a\\...", R::DotComponent},
-        {"\\\\server", R::ShareRoot},
-        {"\\\\server\\share", R::ShareRoot},
-        {"\\\\server\\share\\\\", R::ShareRoot},
-        {"//server/share/", R::ShareRoot},
+        {"\\\\server", R::Share},
+        {"\\\\server\\share", R::Share},
+        {"\\\\server\\share\\\\", R::Share},
+        {"//server/share/", R::Share},
+        {"\\\\server\\share\\games", R::Share},  // the product needs a local folder
+        {"C:\\Windows\\System32:x", R::Stream},
+        {"C:\\Program Files::$INDEX_ALLOCATION", R::Stream},
+        {"C:\\Games\\aux.txt", R::ReservedName},
+        {"C:\\Games\\a<b", R::ForbiddenChar},
+        {"/NORESTART", R::Switch},
+        {"C:\\Windows\\zelkor", R::SystemFolder},  // everything below Windows
         {"C:\\windows", R::SystemFolder},
         {"c:/WINDOWS/", R::SystemFolder},
         {"C:\\Program Files\\", R::SystemFolder},
@@ -96,8 +107,8 @@ TEST(InstallDirCheck, RefusesCarelessAndHostileDirectories)
         {"C:\\" + you + "\\" + ends5C, R::None},
         {"C:\\Program Files\\zelkor_qmbt", R::None},
         {"C:\\Users\\Bob\\Games", R::None},
-        {"C:\\Windows\\..x", R::None},
-        {"\\\\server\\share\\games", R::None},
+        {"C:\\Program Files\\..x", R::None},
+        {"C:\\Games\\console.txt", R::None},
         {"C:\\a..b\\.c", R::None},
     };
     for (const auto& c : table)
@@ -125,7 +136,7 @@ TEST(InstallDirCheck, JudgesTheFolderTheTextLeadsTo)
         {L"C:\\Games\\zelkor", L"D:\\Games\\zelkor"},             // led elsewhere, to an allowed folder
     };
     InstallDirContext context = TestMachine();
-    context.resolve = [&](const std::wstring& path) {
+    context.guard.resolve = [&](const std::wstring& path) {
         auto found = leadsTo.find(path);
         return found == leadsTo.end() ? path : found->second;
     };
@@ -136,7 +147,7 @@ TEST(InstallDirCheck, JudgesTheFolderTheTextLeadsTo)
         {"Y:\\windows", R::SystemFolder},
         {"C:\\PROG~FBU", R::SystemFolder},
         {"C:\\to-root", R::DriveRoot},
-        {"C:\\to-share", R::ShareRoot},
+        {"C:\\to-share", R::Share},
         {"C:\\profiles\\Bob", R::SystemFolder},
         {"C:\\Games\\zelkor", R::None},  // positive control: what leads to an allowed folder stays allowed
     };
@@ -179,7 +190,10 @@ TEST(InstallDirContext, NamesThisMachinesFoldersAndTheEditionsLongestEntry)
     ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
     for (const std::wstring& refused : {std::wstring(windows), std::wstring(profile), std::wstring(profile) + L"\\Desktop"})
         EXPECT_EQ(CheckInstallDir(WideToCp936(refused), context), InstallDirRefusal::SystemFolder) << WideToCp936(refused);
-    EXPECT_EQ(CheckInstallDir(WideToCp936(std::wstring(windows) + L"\\zelkor"), context), InstallDirRefusal::None);
+    EXPECT_EQ(CheckInstallDir(WideToCp936(std::wstring(windows) + L"\\zelkor"), context), InstallDirRefusal::SystemFolder)
+        << "everything below Windows";
+    EXPECT_EQ(CheckInstallDir(WideToCp936(std::wstring(windows).substr(0, 3) + L"zelkor"), context),
+              InstallDirRefusal::None);
 }
 
 // The same folders by other names on this machine: a short name, a second

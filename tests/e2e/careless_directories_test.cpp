@@ -14,10 +14,15 @@
 #include <string>
 #include <vector>
 
+#include <shlobj.h>
+
+#include <functional>
+
 #include "base/folder_identity.h"
 #include "installed_system.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "product/product_names.h"
 
@@ -167,6 +172,166 @@ TEST_F(CarelessDirectory, ASystemFolderByAnotherNameIsRefused)
     DeleteMachineTree(UninstallKey(kProductName));
     DeleteMachineTree(kVendorKey);
     RemoveTree(ours);
+}
+
+// The installer's trace line that says why it refused ("refused switch /NORESTART").
+bool TracesRefusal(const std::vector<std::wstring>& trace, const std::wstring& why)
+{
+    const std::wstring word = ZK_INSTALL_TRACE_WORD_W L" ";
+    return std::any_of(trace.begin(), trace.end(), [&](const std::wstring& line) {
+        return line.rfind(word, 0) == 0 && line.find(L" refused " + why) != std::wstring::npos;
+    });
+}
+
+// Nothing of the product on the machine, after a run that should have done nothing.
+void ExpectNothingRegistered(const std::string& what)
+{
+    EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName))) << what << ": nothing registered";
+    EXPECT_FALSE(MachineKeyExists(kVendorKey)) << what;
+    EXPECT_TRUE(InstallLogBytes().empty()) << what << ": no install.log";
+}
+
+void ForgetTheInstall()
+{
+    DeleteMachineTree(UninstallKey(kProductName));
+    DeleteMachineTree(kVendorKey);
+    DeleteFileW(L"C:\\Windows\\install.log");
+    RemoveProductShortcuts();
+}
+
+// Every spelling under which Windows would open a protected folder, or
+// something that is no local folder, from the command line: a stream
+// suffix (on NTFS "X::$INDEX_ALLOCATION" is the folder X itself), an
+// administrative share, a device name, the long-path form. Each must
+// write into neither the folder nor its parent, register nothing, start
+// nothing (not even the start report) and say in the trace why. The
+// control: the plain folder beside them installs, in the same test.
+TEST_F(CarelessDirectory, SpellingsWindowsReadsAsAProtectedFolderAreRefusedBeforeAnyWork)
+{
+    const std::wstring desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(desktop.empty());
+    ForgetTheInstall();
+    using Spell = std::function<std::wstring(const std::wstring&)>;
+    const struct {
+        const char* what;
+        Spell spelled;
+        const wchar_t* why;  // the refusal's word in the trace
+    } spellings[] = {
+        {"a stream", [](auto t) { return t + L":x"; }, L"stream"},
+        {"the folder's index stream", [](auto t) { return t + L"::$INDEX_ALLOCATION"; }, L"stream"},
+        {"an administrative share", [](auto t) { return L"\\\\localhost\\C$" + t.substr(2); }, L"share"},
+        {"a share by address", [](auto t) { return L"\\\\127.0.0.1\\c$" + t.substr(2); }, L"share"},
+        {"a device name below it", [](auto t) { return t + L"\\nul"; }, L"reserved-name"},
+        {"the long-path form", [](auto t) { return L"\\\\?\\" + t; }, L"device-form"},
+    };
+    const std::wstring targets[] = {L"C:\\windows\\system32", L"C:\\Program Files", L"C:\\users\\Public\\Desktop",
+                                    desktop, L"C:\\windows"};
+    auto expectNothingDone = [&](const std::wstring& argument, const std::wstring& folder, const wchar_t* why) {
+        const std::string what = Narrow(argument);
+        const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
+        const std::vector<std::wstring> inFolder = ListDirectory(folder);
+        const std::vector<std::wstring> inParent = ListDirectory(parent);
+        StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+        std::vector<std::wstring> trace;
+        EXPECT_EQ(RunInstallerTraced(L"/s x \"" + argument + L"\" 0 0", trace, kInstallTimeoutMs), kInstallerExitCode)
+            << what;
+        EXPECT_EQ(ListDirectory(folder), inFolder) << what << ": nothing written";
+        EXPECT_EQ(ListDirectory(parent), inParent) << what << ": no folder of that name made beside it";
+        ExpectNothingRegistered(what);
+        EXPECT_TRUE(log.Records().empty()) << what << ": nothing starts, not even the start report";
+        EXPECT_TRUE(TracesRefusal(trace, why)) << what << ": the trace says why";
+        ForgetTheInstall();
+    };
+    for (const auto& spelling : spellings)
+        for (const std::wstring& target : targets)
+            expectNothingDone(spelling.spelled(target), target, spelling.why);
+    expectNothingDone(L"C:\\::$INDEX_ALLOCATION", L"C:\\", L"stream");  // the root by its index stream
+
+    // The control: a plain folder, written plainly, installs and registers.
+    const std::wstring plain = FreshDirectory(L"plain");
+    StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+    ASSERT_EQ(RunInstaller(L"/s x \"" + plain + L"\" 0 0", kInstallTimeoutMs), kInstallerExitCode);
+    EXPECT_TRUE(FileExists(plain + L"\\" ZK_CLIENT_FILE_W));
+    EXPECT_TRUE(MachineKeyExists(UninstallKey(kProductName)));
+    EXPECT_FALSE(InstallLogBytes().empty());
+    EXPECT_FALSE(log.Records().empty()) << "the start report and the install commands start";
+    ForgetTheInstall();
+    RemoveTree(plain);
+}
+
+// A management tool's usual line for another installer: argument 3 is one
+// of its switches. None is taken for a folder; the trace names it. The
+// control: the same line with a folder in that place installs.
+TEST_F(CarelessDirectory, AnotherInstallersSwitchesAreRefusedAndNamed)
+{
+    ForgetTheInstall();
+    const struct {
+        std::wstring arguments;
+        std::wstring switchName;     // argument 3
+        std::wstring wouldLandIn;  // where the run used to install
+    } lines[] = {
+        {L"/VERYSILENT /NORESTART /LOG=C:\\zk.log /SUPPRESSMSGBOXES", L"/LOG=C:\\zk.log", L"C:\\LOG=C:\\zk.log"},
+        {L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /SP- /LOG=C:\\zk.log", L"/NORESTART", L"C:\\NORESTART"},
+        {L"/S /quiet -norestart 0 0", L"-norestart", std::wstring(kWorkFolder) + L"\\-norestart"},
+    };
+    for (const auto& line : lines) {
+        const std::string what = Narrow(line.arguments);
+        StandInLog log(std::wstring(kWorkFolder) + L"\\standins.log");
+        std::vector<std::wstring> trace;
+        EXPECT_EQ(RunInstallerTraced(line.arguments, trace, kInstallTimeoutMs), kInstallerExitCode) << what;
+        EXPECT_FALSE(DirectoryExists(line.wouldLandIn)) << what;
+        EXPECT_FALSE(FileExists(L"C:\\zk.log")) << what;
+        ExpectNothingRegistered(what);
+        EXPECT_TRUE(log.Records().empty()) << what << ": nothing starts";
+        EXPECT_TRUE(TracesRefusal(trace, L"switch " + line.switchName)) << what << ": the trace names the switch";
+        RemoveTree(line.wouldLandIn);
+        ForgetTheInstall();
+    }
+    const std::wstring plain = FreshDirectory(L"switch-control");
+    ASSERT_EQ(RunInstaller(L"/VERYSILENT /NORESTART " + plain + L" /SUPPRESSMSGBOXES", kInstallTimeoutMs),
+              kInstallerExitCode);
+    EXPECT_TRUE(FileExists(plain + L"\\" ZK_CLIENT_FILE_W)) << "the control: a folder in that place installs";
+    ForgetTheInstall();
+    RemoveTree(plain);
+}
+
+// One folder, one text: however the folder was typed, the files, the
+// uninstall entry's InstallLocation, install.log and the links name it as
+// Windows spells it (a step's trailing dots and spaces and doubled
+// separators gone), in the letter case typed. The last row, the folder
+// written plainly, is the control the others must match.
+TEST_F(CarelessDirectory, TheFolderIsRecordedAsWindowsSpellsIt)
+{
+    ForgetTheInstall();
+    const std::wstring folder = L"C:\\zkgames\\P";
+    const struct {
+        std::wstring typed;
+        std::wstring recorded;
+    } rows[] = {
+        {L"C:\\zkgames\\P.", folder},
+        {L"C:\\zkgames\\P. .", folder},
+        {L"C:\\\\zkgames\\\\P", folder},
+        {L"C:\\zkgames.\\P", folder},
+        {L"C:/zkgames/P", folder},
+        {L"C:\\ZKGAMES\\P", L"C:\\ZKGAMES\\P"},  // the letter case as typed
+        {folder, folder},
+    };
+    for (const auto& row : rows) {
+        const std::string what = Narrow(row.typed);
+        ASSERT_EQ(RunInstaller(L"/s x \"" + row.typed + L"\" 0 1", kInstallTimeoutMs), kInstallerExitCode) << what;
+        EXPECT_TRUE(FileExists(folder + L"\\" ZK_CLIENT_FILE_W)) << what;
+        const std::vector<RegistryValueBytes> values = MachineValues(UninstallKey(kProductName));
+        EXPECT_NE(std::find(values.begin(), values.end(), RegSz(L"InstallLocation", row.recorded)), values.end())
+            << what << ": InstallLocation";
+        const std::string log = InstallLogBytes();
+        EXPECT_EQ(log.substr(0, log.find("\r\n")), Narrow(row.recorded) + "\\uninstall.dat") << what << ": install.log";
+        ShellLinkFields link;
+        ASSERT_TRUE(ReadShellLink(ProductShortcutPaths().Desktop(), link)) << what;
+        EXPECT_EQ(Narrow(link.target), Narrow(row.recorded + L"\\" ZK_CLIENT_FILE_W)) << what << ": the link";
+        EXPECT_EQ(Narrow(link.workingDirectory), Narrow(row.recorded)) << what << ": the link's folder";
+        ForgetTheInstall();
+        RemoveTree(L"C:\\zkgames");
+    }
 }
 
 TEST_F(CarelessDirectory, ARelativeOneLandsBelowTheCurrentDirectoryAndIsRecordedInFull)

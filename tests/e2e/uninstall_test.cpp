@@ -580,6 +580,16 @@ TEST_F(Uninstall, FoldersByAnotherNameAreRefused)
         {"a profile's Music folder", music, music, L"C:\\zktest\\Music", L"C:\\zktest\\Music"},
         {"another user's Desktop", otherDesktop, otherDesktop, L"C:\\zktest\\someone\\Desktop",
          L"C:\\zktest\\someone\\Desktop"},
+        // Spellings Windows reads as the folder itself or as something else: a
+        // stream (on NTFS "X::$INDEX_ALLOCATION" is X), a share, the long-path form.
+        {"the index stream of Program Files", L"C:\\Program Files", L"C:\\Program Files::$INDEX_ALLOCATION",
+         L"C:\\zktest\\stream", L"C:\\zktest\\stream"},
+        {"a stream of System32", L"C:\\windows\\system32", L"C:\\windows\\system32:x", L"C:\\zktest\\stream",
+         L"C:\\zktest\\stream"},
+        {"an administrative share onto Windows", L"C:\\windows", L"\\\\localhost\\C$\\windows",
+         L"C:\\zktest\\share", L"C:\\zktest\\share"},
+        {"the long-path form of Program Files", L"C:\\Program Files", L"\\\\?\\C:\\Program Files",
+         L"C:\\zktest\\long", L"C:\\zktest\\long"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -389,6 +389,9 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
     const RouteCase cases[] = {
         {L"bar, button", false, L"\\b1\\a|b", kIllegalButton, false},
         {L"bar, Enter", true, L"\\e1\\a|b", kIllegalEnter, true},  // Enter creates the folders first
+        // ... but not for a stream, whose text may name a protected folder itself
+        {L"stream, Enter", true, L"\\e4\\a::$INDEX_ALLOCATION", kDirMissingCustom, false},
+        {L"protected parent, Enter", true, L"C:\\windows\\zkmade\\a|b", kFolderRefused, false, false},
         {L"star, button", false, L"\\b2\\a*b", kIllegalButton, false},
         // a double quote would end the quoting of the commands built from the directory:
         // the directory check refuses it before the Enter key creates anything
@@ -443,6 +446,7 @@ TEST_F(WizardTest, CustomPageRoutesRefuseWithTheirOwnTexts)
             EXPECT_EQ(DirectoryExists(parent), c.createsDirectories) << parent;
         }
     }
+    EXPECT_FALSE(DirectoryExists(L"C:\\windows\\zkmade")) << "nothing made below Windows";
     EXPECT_TRUE(IsWindowVisible(custom)) << "every refusal keeps the page";
     EXPECT_TRUE(wizard_->Running());
 }

@@ -120,18 +120,29 @@ TEST(DirectoryArgument, CarelessAndHostileArgumentsAreRefused)
         {L"C:\\", R::DriveRoot, ""},
         {L"C:\\\uac8c\uc784", R::VanishedComponent, ""},  // 게임
         {L"C:\\a\\\U0001F600", R::VanishedComponent, ""},
-        {L"C:\\?", R::VanishedComponent, ""},
-        {L"\\\\server\\share", R::ShareRoot, ""},
+        {L"C:\\?", R::ForbiddenChar, ""},  // typed, not a character the code page lacks
+        {L"\\\\server\\share", R::Share, ""},
+        {L"\\\\localhost\\C$\\Windows", R::Share, ""},
+        // Another installer's switches where the directory is expected, judged
+        // before "/LOG=..." is anchored to "C:\\LOG=...".
+        {L"/LOG=C:\\zk.log", R::Switch, ""},
+        {L"/NORESTART", R::Switch, ""},
+        {L"-quiet", R::Switch, ""},
+        {L"C:\\Windows\\System32:x", R::Stream, ""},
+        {L"C:\\Games\\CON", R::ReservedName, ""},
+        {L"\\??\\C:\\Games", R::DeviceForm, ""},  // not anchored to "C:\\??\\C:\\Games"
         {L"C:\\" + std::wstring(128, L'\u6e38'), R::NoRoomForEntries, ""},  // 259 bytes
         {fits + L"a", R::NoRoomForEntries, ""},
         {L"C:\\" + std::wstring(257, L'a'), R::TooLong, ""},
-        {L"D:\\Games\" /evil \"x", R::Quote, ""},
+        {L"D:\\Games\" /evil \"x", R::ForbiddenChar, ""},  // judged as given, before its code page text
         {L"..\\up", R::DotComponent, ""},
         {fits, R::None, std::string("C:\\") + std::string(203, 'a')},
         {L"rel\\dir", R::None, "C:\\cwd\\rel\\dir"},
         {L"\\top", R::None, "C:\\top"},
         {L"D:\\Games\\   ", R::None, "D:\\Games\\   "},
         {L"C:\\\uac8c\uc784x", R::None, "C:\\??x"},
+        {L"rel-dir", R::None, "C:\\cwd\\rel-dir"},  // controls: '-' and '/' past the first character
+        {L"C:/Games/-x", R::None, "C:/Games/-x"},
     };
     for (const auto& c : table) {
         std::string dir = "unchanged";

@@ -384,6 +384,29 @@ TEST(BarPieces, TheHeadShowsWhileItFitsOnTheTrack)
     }
 }
 
+// The Enter route names a character its own check knows in its own text,
+// after the parents are made; a stream, or a character only the shared
+// check knows, is refused before anything is made.
+TEST(LeftToThePagesCharacterCheck, OnlyCharactersThePageNamesItself)
+{
+    using R = InstallDirRefusal;
+    const struct {
+        R refusal;
+        std::string dir;
+        bool left;
+    } rows[] = {
+        {R::ForbiddenChar, "C:\\a\\b|c", true},
+        {R::ForbiddenChar, "C:\\a\\b<c", true},
+        {R::ForbiddenChar, "C:\\a\\b\tc", false},  // a control character: the page's check does not name it
+        {R::Stream, "C:\\Windows:x", false},
+        {R::Stream, "C:\\Windows::$INDEX_ALLOCATION\\x", false},
+        {R::SystemFolder, "C:\\Windows|", false},
+        {R::None, "C:\\a\\b", false},  // the control: nothing to leave
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LeftToThePagesCharacterCheck(row.refusal, row.dir), row.left) << row.dir;
+}
+
 struct RefusalTextCase {
     InstallDirRefusal refusal;
     const wchar_t* text;  // null: nothing refused
@@ -397,7 +420,7 @@ TEST(DirectoryRefusalText, SaysTheFolderCannotBeUsedOnlyWhereThatIsTrue)
     const RefusalTextCase cases[] = {
         {InstallDirRefusal::None, nullptr},
         {InstallDirRefusal::DriveRoot, pages::kFolderRefused},
-        {InstallDirRefusal::ShareRoot, pages::kFolderRefused},
+        {InstallDirRefusal::Share, pages::kFolderRefused},
         {InstallDirRefusal::SystemFolder, pages::kFolderRefused},
         {InstallDirRefusal::DotComponent, pages::kFolderRefused},
         {InstallDirRefusal::NoRoomForEntries, pages::kFolderRefused},
@@ -406,6 +429,12 @@ TEST(DirectoryRefusalText, SaysTheFolderCannotBeUsedOnlyWhereThatIsTrue)
         {InstallDirRefusal::Empty, missing},
         {InstallDirRefusal::VanishedComponent, missing},
         {InstallDirRefusal::NotAbsolute, missing},
+        // Names Windows cannot make a folder of: the page's text, as before the rules.
+        {InstallDirRefusal::Switch, missing},
+        {InstallDirRefusal::DeviceForm, missing},
+        {InstallDirRefusal::ForbiddenChar, missing},
+        {InstallDirRefusal::Stream, missing},
+        {InstallDirRefusal::ReservedName, missing},
     };
     auto text = [](const wchar_t* t) { return t ? std::wstring(t) : std::wstring(L"(none)"); };
     for (const RefusalTextCase& c : cases)

@@ -18,11 +18,11 @@
 #include "manifest/install_manifest.h"
 #include "base/cp936.h"
 #include "base/install_dir_checks.h"
-#include "base/system_folders.h"
+#include "base/folder_guard.h"
+#include "base/protected_folders.h"
 #include "engine/worker_paths.h"
 #include "uninstall/install_dir_check.h"
 #include "uninstall/install_proof.h"
-#include "uninstall/protected_folders.h"
 #include "uninstall/removal_ledger.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/uninstall_commands.h"
@@ -103,7 +103,6 @@ TEST(RemovalPlan, FoldersComeDeepestFirstEachOnce)
                 << folders[i] << " comes before its subfolder " << folders[j];
 }
 
-using Reach = ProtectedFolder::Reach;
 const std::vector<ProtectedFolder> kMachine = {
     {L"C:\\Windows", Reach::EverythingBelow},
     {L"C:\\Program Files", Reach::Itself},
@@ -114,6 +113,11 @@ const std::vector<ProtectedFolder> kMachine = {
     {L"C:\\Users\\cafe\\AppData\\Local\\Temp\\", Reach::Itself},
     {L"", Reach::EverythingBelow},  // a folder the shell could not name
 };
+
+bool Refused(const std::wstring& dir, const std::vector<ProtectedFolder>& folders)
+{
+    return JudgeFolder(dir, FolderUse::Removal, {folders, {}}).Refused();
+}
 
 // Each refused directory sits beside one that is accepted, so the rule that
 // refuses it is the one named, not a general refusal.
@@ -132,7 +136,7 @@ TEST(InstallDirCheck, RefusesRootsSystemFoldersAndWhatHoldsThem)
         {L"\\\\server\\share", true},
         {L"\\\\server\\share\\", true},
         {L"\\\\server", true},
-        {L"\\\\server\\share\\zelkor", false},
+        {L"\\\\server\\share\\zelkor", true},  // a share: the product needs a local folder
         {L"\\\\?\\C:\\Games\\zelkor", true},
         {L"\\\\.\\C:\\Games\\zelkor", true},
         {L"relative\\zelkor", true},
@@ -166,52 +170,58 @@ TEST(InstallDirCheck, RefusesRootsSystemFoldersAndWhatHoldsThem)
         {L"C:\\Games\\.zelkor", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!UninstallDirRefusal(c.dir, kMachine).empty(), c.refused) << c.dir;
+        EXPECT_EQ(Refused(c.dir, kMachine), c.refused) << c.dir;
 }
 
 // Another user's Desktop, Music... are protected as the running account's are.
 TEST(InstallDirCheck, TheAccountsFoldersAreProtectedInEveryProfile)
 {
-    const std::vector<std::wstring> accountFolders = {L"C:\\Users\\cafe\\Desktop", L"C:\\Users\\cafe\\Music",
-                                                      L"C:\\Users\\cafe\\AppData\\Roaming", L"C:\\ProgramData",
-                                                      L"C:\\Users\\cafe"};
-    const std::vector<std::wstring> others = SameFoldersInOtherProfiles(
+    std::vector<ProtectedFolder> accountFolders;
+    for (const wchar_t* folder : {L"C:\\Users\\cafe\\Desktop", L"C:\\Users\\cafe\\Music",
+                                  L"C:\\Users\\cafe\\AppData\\Roaming", L"C:\\ProgramData", L"C:\\Users\\cafe"})
+        accountFolders.push_back({folder, Reach::Itself});
+    const std::vector<ProtectedFolder> others = SameFoldersInOtherProfiles(
         accountFolders, L"C:\\Users\\cafe\\", {L"C:\\Users\\cafe", L"C:\\Users\\other", L"C:\\Users\\Public"});
     const std::vector<std::wstring> expected = {
         L"C:\\Users\\other\\Desktop",         L"C:\\Users\\Public\\Desktop",
         L"C:\\Users\\other\\Music",           L"C:\\Users\\Public\\Music",
         L"C:\\Users\\other\\AppData\\Roaming", L"C:\\Users\\Public\\AppData\\Roaming",
     };
-    EXPECT_EQ(others, expected);
+    std::vector<std::wstring> paths;
+    for (const ProtectedFolder& folder : others)
+        paths.push_back(folder.path);
+    EXPECT_EQ(paths, expected);
     std::vector<ProtectedFolder> machine = kMachine;
-    for (const std::wstring& folder : others)
-        machine.push_back({folder, ProtectedFolder::Reach::Itself});
-    EXPECT_FALSE(UninstallDirRefusal(L"C:\\Users\\other\\Desktop", machine).empty());
-    EXPECT_FALSE(UninstallDirRefusal(L"C:\\Users\\other\\AppData", machine).empty());  // holds a protected one
-    EXPECT_TRUE(UninstallDirRefusal(L"C:\\Users\\other\\Desktop", kMachine).empty()) << "the control: unprotected before";
-    EXPECT_TRUE(UninstallDirRefusal(L"C:\\Users\\other\\Games", machine).empty());
+    machine.insert(machine.end(), others.begin(), others.end());
+    EXPECT_TRUE(Refused(L"C:\\Users\\other\\Desktop", machine));
+    EXPECT_TRUE(Refused(L"C:\\Users\\other\\AppData", machine));  // holds a protected one
+    EXPECT_FALSE(Refused(L"C:\\Users\\other\\Desktop", kMachine)) << "the control: unprotected before";
+    EXPECT_FALSE(Refused(L"C:\\Users\\other\\Games", machine));
 }
 
-// The uninstaller is the stricter of the two: wherever the installer
-// refuses a system folder, the uninstaller refuses it too, and everything
-// below Windows besides. Both take this machine's folders from one list.
-TEST(InstallDirCheck, RefusesEveryFolderTheInstallerRefusesAndAllBelowWindows)
+// Both programs judge by one guard made from one table: every folder of
+// this machine the uninstaller protects, the installer refuses too, and
+// everything below Windows; the removal refuses besides what holds one.
+TEST(InstallDirCheck, BothProgramsRefuseEveryProtectedFolderOfThisMachine)
 {
-    const InstallDirContext installer = SystemFoldersContext();
-    const std::vector<ProtectedFolder> machine = MachineProtectedFolders();
-    ASSERT_GT(installer.systemFolders.size(), 10u);
-    for (const std::wstring& folder : installer.systemFolders) {
-        EXPECT_EQ(CheckInstallDir(WideToCp936(folder), installer), InstallDirRefusal::SystemFolder) << folder;
-        EXPECT_FALSE(UninstallDirRefusal(folder, machine).empty()) << folder;
+    const FolderGuard guard = MachineFolderGuard();
+    const InstallDirContext installer = {guard, 0};
+    ASSERT_GT(guard.folders.size(), 10u);
+    for (const ProtectedFolder& folder : guard.folders) {
+        EXPECT_EQ(CheckInstallDir(WideToCp936(folder.path), installer), InstallDirRefusal::SystemFolder) << folder.path;
+        EXPECT_EQ(JudgeFolder(folder.path, FolderUse::Removal, guard), InstallDirRefusal::SystemFolder) << folder.path;
+        if (folder.reach != Reach::Itself) {
+            EXPECT_TRUE(JudgeFolder(folder.path + L"\\someone", FolderUse::Install, guard).Refused()) << folder.path;
+            EXPECT_TRUE(JudgeFolder(folder.path + L"\\someone", FolderUse::Removal, guard).Refused()) << folder.path;
+        }
     }
-    for (const std::wstring& parent : installer.profileParents)
-        EXPECT_FALSE(UninstallDirRefusal(parent + L"\\someone", machine).empty()) << parent;
     wchar_t windows[MAX_PATH];
     ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
-    const std::wstring below = std::wstring(windows) + L"\\zelkor";
-    EXPECT_EQ(CheckInstallDir(WideToCp936(below), installer), InstallDirRefusal::None);  // the installer allows it
-    EXPECT_FALSE(UninstallDirRefusal(below, machine).empty());
-    EXPECT_TRUE(UninstallDirRefusal(L"C:\\zktest\\zelkor", machine).empty());
+    const std::wstring below = std::wstring(windows) + L"\\zelkor\\deeper";
+    EXPECT_EQ(CheckInstallDir(WideToCp936(below), installer), InstallDirRefusal::SystemFolder);
+    EXPECT_TRUE(JudgeFolder(below, FolderUse::Removal, guard).Refused());
+    EXPECT_FALSE(JudgeFolder(L"C:\\zktest\\zelkor", FolderUse::Removal, guard).Refused()) << "the control";
+    EXPECT_FALSE(CheckInstallDir("C:\\zktest\\zelkor", installer).Refused()) << "the control";
 }
 
 TEST(InstallDirCheck, RunValueIsOursOnlyWhenItStartsAProgramInTheDirectory)
