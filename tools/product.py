@@ -27,9 +27,13 @@ def _text(value):
     return value and all(ord(ch) >= 0x20 for ch in value)
 
 
+# Names Windows takes for a device whatever their extension ("NUL.lnk", "con .exe").
+RESERVED_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{port}{n}" for port in ("COM", "LPT") for n in range(1, 10)}
+
+
 def _file(value):
     return _text(value) and not NOT_IN_FILE_NAMES & set(value) and value not in (".", "..") \
-        and not value.endswith((" ", "."))
+        and not value.endswith((" ", ".")) and value.split(".")[0].rstrip(" ").upper() not in RESERVED_NAMES
 
 
 def _key(value):
@@ -40,7 +44,7 @@ def _key(value):
 # Name -> (what it must be, the check).
 KINDS = {
     "text": ("a text of printable characters", _text),
-    "file": ("a file name (no folder, no character Windows refuses in a name)", _file),
+    "file": ("a file name (no folder, no character or device name Windows refuses in a name)", _file),
     "guid": ("a GUID in braces", lambda v: bool(GUID.match(v))),
     "word": ("one word of letters, digits, '-' and '_'", lambda v: bool(WORD.match(v))),
     "identifier": ("a C identifier", lambda v: bool(IDENTIFIER.match(v))),

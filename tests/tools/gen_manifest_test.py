@@ -188,6 +188,7 @@ class Generator(unittest.TestCase):
             ("are one file", {"ShortcutName": "\u7f51\u7edc\u4fee\u590d\u5de5\u5177".upper()}),
             ("is not a file name", {"ShortcutName": "sub\\zelkor"}),
             ("is not a file name", {"DisplayName": "a/b"}),
+            ("is not a file name", {"ShortcutName": "COM1"}),
         ]:
             with self.subTest(values=values):
                 self.assertRefused(message, values=values)

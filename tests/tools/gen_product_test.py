@@ -46,7 +46,7 @@ class Generator(unittest.TestCase):
 
     def test_refusals(self):
         # Other values of the right kind build.
-        for change in ({"ClientFile": "client two.exe"}, {"VendorKey": "SOFTWARE\\a\\b\\c"},
+        for change in ({"ClientFile": "client two.exe"}, {"ClientFile": "console.exe"}, {"ClientFile": "COM10.exe"}, {"VendorKey": "SOFTWARE\\a\\b\\c"},
                        {"ClientMainMarker": "{00000000-0000-0000-0000-00000000000a}"},
                        {"Publisher": "\u67d0\u67d0\u516c\u53f8"}, {"InstallTraceWord": "a_b-c"}):
             with self.subTest(builds=change):
@@ -59,6 +59,8 @@ class Generator(unittest.TestCase):
             ("ClientFile .* is not a file name", {"ClientFile": ".."}),
             ("ClientFile .* is not a file name", {"ClientFile": "zelkor.exe."}),
             ("ClientFile .* is not a file name", {"ClientFile": ""}),
+            ("ClientFile .* is not a file name", {"ClientFile": "con.exe"}),
+            ("ClientFile .* is not a file name", {"ClientFile": "LPT1 .exe"}),
             ("ClientFile .* is not a file name", {"ClientFile": 7}),
             ("MainWindowMarker .* is not a GUID", {"MainWindowMarker": "C1C34E82-35D5-4AE9-B1E5-5CBA8903B15E"}),
             ("MainWindowMarker .* is not a GUID", {"MainWindowMarker": "{C1C34E82-35D5-4AE9-B1E5-5CBA8903B15}"}),
@@ -98,6 +100,7 @@ class Generator(unittest.TestCase):
             ("is not a file name", self.links(("Desktop", "sub\\a", "b.exe", ""))),
             ("is not a file name", self.links(("Desktop", "a", "..\\b.exe", ""))),
             ("is not a file name", self.links(("Desktop", "{VendorKey}", "b.exe", ""))),
+            ("is not a file name", self.links(("Desktop", "NUL", "b.exe", ""))),
             ("is no name a link can hold", self.links(("Desktop", "{Nope}", "b.exe", ""))),
             ("is no name a link can hold", self.links(("Desktop", "{MainWindowMarker}", "b.exe", ""))),
             ("not a text of printable", self.links(("Desktop", "a", "b.exe", "-x\n"))),
