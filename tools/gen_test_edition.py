@@ -40,8 +40,8 @@ def wide_table(name, texts):
 
 def links_table(product, values):
     """The product's links with the edition's names filled in, in table order."""
-    rows = "".join(f"    {{LinkPlace::{link.folder}, {wide(link.name)}, {wide(link.target)}, {wide(link.arguments)}}},\n"
-                   for link in product.edition_links(values))
+    rows = "".join(f"    {{LinkPlace::{link.folder}, {wide(link.name)}, {wide(link.target)}, "
+                   f"{wide(link.arguments)}}},\n" for link in product.edition_links(values))
     return (f"enum class LinkPlace {{ {', '.join(LINK_FOLDERS)} }};\n"
             "// A link: where, its file name, the file it starts in the install directory, its arguments.\n"
             "struct Link {\n    LinkPlace place;\n    const wchar_t* name;\n    const wchar_t* target;\n"

@@ -138,8 +138,8 @@ class Product:
         names = {name: edition_values[name] for name in EDITION_LINK_NAMES}
         links = []
         for link in self.links:
-            filled = Link(link.folder, filled_in(link.name, names, "link"), filled_in(link.target, names, "link target"),
-                          link.arguments)
+            filled = Link(link.folder, filled_in(link.name, names, "link"),
+                          filled_in(link.target, names, "link target"), link.arguments)
             for field, text in (("name", filled.name), ("target", filled.target)):
                 if not _file(text):
                     raise EditionError(f"link {link.name!r}: its {field} {text!r} with the edition's names "

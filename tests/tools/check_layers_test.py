@@ -84,9 +84,10 @@ class CheckLayers(unittest.TestCase):
 
     def test_the_rule_reaches_down_and_never_round(self):
         # A folder may use what it builds on and everything those may use; siblings stay apart.
-        uses = {"base": (), "winfx": ("base",), "manifest": ("base",), "skin": ("winfx",), "pages": ("skin", "manifest")}
-        self.assertEqual(below(uses), {"base": set(), "winfx": {"base"}, "manifest": {"base"}, "skin": {"winfx", "base"},
-                                       "pages": {"skin", "winfx", "base", "manifest"}})
+        uses = {"base": (), "winfx": ("base",), "manifest": ("base",), "skin": ("winfx",),
+                "pages": ("skin", "manifest")}
+        self.assertEqual(below(uses), {"base": set(), "winfx": {"base"}, "manifest": {"base"},
+                                       "skin": {"winfx", "base"}, "pages": {"skin", "winfx", "base", "manifest"}})
         self.assertEqual(layer_table(uses), ["3 pages/ may use base/ manifest/ skin/ winfx/",
                                              "2 skin/ may use base/ winfx/", "1 manifest/ may use base/",
                                              "1 winfx/ may use base/", "0 base/ may use nothing"])

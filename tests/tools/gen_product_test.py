@@ -46,7 +46,8 @@ class Generator(unittest.TestCase):
 
     def test_refusals(self):
         # Other values of the right kind build.
-        for change in ({"ClientFile": "client two.exe"}, {"ClientFile": "console.exe"}, {"ClientFile": "COM10.exe"}, {"VendorKey": "SOFTWARE\\a\\b\\c"},
+        for change in ({"ClientFile": "client two.exe"}, {"ClientFile": "console.exe"}, {"ClientFile": "COM10.exe"},
+                       {"VendorKey": "SOFTWARE\\a\\b\\c"},
                        {"ClientMainMarker": "{00000000-0000-0000-0000-00000000000a}"},
                        {"Publisher": "\u67d0\u67d0\u516c\u53f8"}, {"InstallTraceWord": "a_b-c"}):
             with self.subTest(builds=change):
