@@ -34,7 +34,9 @@ withdraw() {
     for arch in i686 x64; do
         # One name a line, read as it is: a folder name is never a pattern.
         if [ -n "$edition" ]; then echo "$edition"; else editions; fi | while IFS= read -r name; do
-            rm -f "$(edition_programs "$arch" "$name")"/*.exe
+            folder=$(edition_programs "$arch" "$name")
+            # The build makes these folders: one that is a link leads out of the tree.
+            [ -L "$folder" ] || rm -f "$folder"/*.exe
         done
     done
     echo "build.sh: the build failed; no installer of ${edition:-any edition} is left in build/*/editions/" >&2

@@ -97,9 +97,19 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 good_build
 failed_build "certificate without code-signing usage" "no code-signing usage" --sign "$work/server.pfx"
 good_build
-# Refused before the build, so this costs no build of every edition.
+# Refused before the build, so this costs no build of every edition. The
+# first edition's folder, never built here, is a link out of the tree: what
+# it leads to stays.
+mkdir -p "$work/outside"
+: >"$work/outside/keep.exe"
+first_folder=$(edition_programs x64 "$(first_edition)")
+rm -rf "$first_folder"  # configure made it, empty but for a folder of stand-ins
+ln -s "$work/outside" "$first_folder"
 failed_build "every edition, certificate without code-signing usage" "no code-signing usage" every_edition \
     --sign "$work/server.pfx"
+[ -e "$work/outside/keep.exe" ] && pass "a program folder that is a link: what it leads to is kept" \
+    || fail "the withdrawal deleted through a link, out of the build tree"
+rm "$first_folder"
 good_build
 failed_build "time-stamp server that does not answer" "gave no time stamp" \
     --sign "$work/signer.pfx" --timestamp "http://127.0.0.1:$port/"
