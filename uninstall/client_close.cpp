@@ -81,9 +81,8 @@ void PostCloseRequest(HWND window)
 
 }  // namespace
 
-bool ClientIsRunning(const std::wstring& installDir)
+bool ClientIsRunning(const std::wstring& installFinal)
 {
-    const std::wstring installFinal = FinalFolderPath(installDir);
     for (HWND window : MarkedWindows()) {
         if (Examine(window, installFinal).process.valid())
             return true;
@@ -91,9 +90,8 @@ bool ClientIsRunning(const std::wstring& installDir)
     return false;
 }
 
-bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLedger& ledger)
+bool CloseRunningClient(const std::wstring& installFinal, DWORD waitMs, RemovalLedger& ledger)
 {
-    const std::wstring installFinal = FinalFolderPath(installDir);
     std::vector<HWND> named;  // other programs' windows, each named once
     for (int round = 0; round < kRounds; ++round) {
         bool closing = false;
@@ -121,5 +119,5 @@ bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLed
         if (!closing)
             return true;
     }
-    return !ClientIsRunning(installDir);
+    return !ClientIsRunning(installFinal);
 }

@@ -10,12 +10,15 @@
 
 #include "uninstall/removal_ledger.h"
 
+// installFinal is the install directory's final path, resolved once by the
+// run (empty for a folder that is gone: then no process is its client).
+
 // Whether the install's client is running (a marked window of its process).
-bool ClientIsRunning(const std::wstring& installDir);
+bool ClientIsRunning(const std::wstring& installFinal);
 
 // Posts the close request (WM_CLOSE, wParam 1) to the client's marked window
 // and the marked window below it, waits up to waitMs for its process to end,
 // and then ends that process. Marked windows of other programs are named in
 // the trace and left alone. True when no marked window of the install's
 // client is left.
-bool CloseRunningClient(const std::wstring& installDir, DWORD waitMs, RemovalLedger& ledger);
+bool CloseRunningClient(const std::wstring& installFinal, DWORD waitMs, RemovalLedger& ledger);

@@ -152,10 +152,9 @@ void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir
     bool versionKnown = QueryWindowsMajorVersion(major);
     // The installer pins only where the shell offers its verb; where it did, the pin goes back the same way.
     bool unpin = ShouldRunPinVerb(versionKnown, major);
-    const std::wstring dir = NormalPath(installDir);
     for (const ProductLink& link : ProductLinks(m, folders)) {
         bool pinned = link.folder == LinkFolder::QuickLaunch || link.folder == LinkFolder::PinnedTaskbar;
-        RemoveLink(link.path, link.shellFolder, dir, unpin && pinned, ledger);
+        RemoveLink(link.path, link.shellFolder, installDir, unpin && pinned, ledger);
     }
     const std::wstring group = ProductLinkGroup(m, programs);
     if (group.empty() || !PathExists(group))
@@ -168,12 +167,11 @@ void RemoveProductLinks(const InstallManifest& m, const std::wstring& installDir
 
 void RemoveRegistryEntries(const std::wstring& installDir, RemovalLedger& ledger)
 {
-    const std::wstring dir = NormalPath(installDir);
     std::wstring client = ReadMachineString(kVendorKey, L"path");
-    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramIn(client, dir), ledger);
+    DeleteOwnedKey(kVendorKey, client.empty() || StartsProgramIn(client, installDir), ledger);
     RemoveRootWhenEmpty(kVendorRootKey, ledger);
 
-    RemoveRunValue(dir, ledger);
+    RemoveRunValue(installDir, ledger);
 }
 
 bool RemoveUninstallEntry(const InstallManifest& m, const std::wstring& installDir, RemovalLedger& ledger)
@@ -182,7 +180,7 @@ bool RemoveUninstallEntry(const InstallManifest& m, const std::wstring& installD
     if (!MachineKeyExists(uninstallKey))
         return true;
     const std::wstring location = NormalPath(ReadMachineString(uninstallKey, L"InstallLocation"));
-    if (!location.empty() && !NamesInstallDir(location, NormalPath(installDir)) && !UninstallEntryNamesNoProgram(m)) {
+    if (!location.empty() && !NamesInstallDir(location, installDir) && !UninstallEntryNamesNoProgram(m)) {
         ledger.Left(MachineKeyName(uninstallKey), L"names another install directory");
         return true;  // another install's: this one's program is not what it starts
     }

@@ -2,7 +2,8 @@
 // Taking away what the install registered with Windows: its shell links and
 // pins, its uninstall entry, the maker's product key and the log-on Run value.
 // Only the named places are touched, and registry entries only while they
-// still belong to this install directory.
+// still belong to this install directory. installDir is the run's
+// UninstallDir path (uninstall_run.h), already in its final form.
 #include <string>
 
 #include "manifest/install_manifest.h"

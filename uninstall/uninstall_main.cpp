@@ -75,10 +75,10 @@ int UninstallerMain()
     // (a short name, another letter case): what names it in the registry and
     // in links compares with that. A missing folder keeps its text.
     const std::wstring final = FinalFolderPath(given);
-    const std::wstring dir = final.empty() ? given : final;
+    const UninstallDir dir = {final.empty() ? given : final, final};
     const std::wstring ownFolder = FinalFolderPath(FolderOf(own));
-    if (IsSameOrInside(ownFolder.empty() ? own : ownFolder, dir))
-        return RunFromPrivateCopy(own, dir, arguments.silent);
+    if (IsSameOrInside(ownFolder.empty() ? own : ownFolder, dir.path))
+        return RunFromPrivateCopy(own, dir.path, arguments.silent);
     // One uninstall at a time: a second would remove the same files and keys
     // under the first one's hands, and each would report the other's work.
     ScopedHandle running(CreateMutexW(nullptr, FALSE, kUninstallRunsMutex));

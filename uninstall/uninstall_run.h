@@ -17,6 +17,14 @@ struct UninstallArguments {
     std::wstring installDir;  // empty: the folder of the program itself
 };
 
+// The install directory of one run, made once (uninstall_main.cpp) from the
+// directory that passed the folder guard, and handed down: nothing below
+// resolves or normalises it again.
+struct UninstallDir {
+    std::wstring path;   // '\\' separated, no trailing separator: the final path, or the text of a folder that is gone
+    std::wstring final;  // the final path; empty when the folder is gone
+};
+
 // Arguments after argument 0: "-s" or "/s" (any letter case) and at most one
 // directory. Anything else (another switch, a second directory) is not valid.
 UninstallArguments ParseUninstallArguments(const std::vector<std::wstring>& arguments);

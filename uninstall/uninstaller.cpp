@@ -78,19 +78,20 @@ std::wstring FinishNoticeText(int exitCode, bool userFilesLeft)
     return userFilesLeft ? text + kUserFilesKept : text;
 }
 
-int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool silent)
+int RunUninstall(const InstallManifest& m, const UninstallDir& dir, bool silent)
 {
+    const std::wstring& installDir = dir.path;
     RemovalLedger ledger;
     ledger.Step(L"start " + installDir);
     if (!Confirmed(kConfirmQuestion, silent)) {
         ledger.Step(L"cancelled");
         return kExitCancelled;
     }
-    if (ClientIsRunning(installDir) && !Confirmed(kClientQuestion, silent)) {
+    if (ClientIsRunning(dir.final) && !Confirmed(kClientQuestion, silent)) {
         ledger.Step(L"cancelled");
         return kExitCancelled;
     }
-    if (!CloseRunningClient(installDir, kClientCloseWaitMs, ledger)) {
+    if (!CloseRunningClient(dir.final, kClientCloseWaitMs, ledger)) {
         ledger.Failed(L"close", L"client", ERROR_TIMEOUT);  // still running after the wait and the end request
         return kExitFailed;
     }

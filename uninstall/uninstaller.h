@@ -5,10 +5,11 @@
 #include <string>
 
 #include "manifest/install_manifest.h"
+#include "uninstall/uninstall_run.h"
 
-// Returns the exit code (see uninstall_run.h). installDir is in normal form
-// and has passed the folder guard (base/folder_guard.h).
-int RunUninstall(const InstallManifest& m, const std::wstring& installDir, bool silent);
+// Returns the exit code (see uninstall_run.h). dir has passed the folder
+// guard (base/folder_guard.h).
+int RunUninstall(const InstallManifest& m, const UninstallDir& dir, bool silent);
 
 // The finish notice's text for an outcome, and whether files of the user stayed.
 std::wstring FinishNoticeText(int exitCode, bool userFilesLeft);
