@@ -19,6 +19,22 @@ private:
     HDC dc_;
 };
 
+// A window's painting (WM_PAINT) for one scope: begun when made, ended when it goes.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintDc() { EndPaint(window_, &paint_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_ = {};
+    HDC dc_;
+};
+
 template <typename Handle>
 void DeleteGdiObject(Handle object)
 {

@@ -154,10 +154,8 @@ void ThirdMainDlg::PaintBar()
 
 LRESULT ThirdMainDlg::OnPaint(UINT, WPARAM, LPARAM, bool&)
 {
-    PAINTSTRUCT paint;
-    BeginPaint(Handle(), &paint);
+    PaintDc paint(Handle());  // the update region is validated; the bar draws through a window DC of its own
     PaintBar();
-    EndPaint(Handle(), &paint);
     return 0;
 }
 

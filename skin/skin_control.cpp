@@ -21,10 +21,8 @@ void SkinControl::Show(HDC dc, const SkinSurface& surface, SurfaceCopy copy) con
 
 LRESULT SkinControl::Paint(const SkinSurface& surface, SurfaceCopy copy)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    Show(dc, surface, copy);
-    EndPaint(Handle(), &paint);
+    PaintDc paint(Handle());
+    Show(paint.Get(), surface, copy);
     return 0;
 }
 
