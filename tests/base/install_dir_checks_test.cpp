@@ -218,6 +218,13 @@ TEST(InstallDirContext, RefusesTheMachinesFoldersByOtherNames)
         {drive + L"\\windows\\system32", InstallDirRefusal::SystemFolder},
         {drive + L"\\Program Files", InstallDirRefusal::SystemFolder},
         {scratch + L"\\users\\someone", InstallDirRefusal::SystemFolder},  // another user's profile by a link
+        // The same folders by a name Windows reads as the folder itself or as no folder.
+        {drive + L"\\windows\\system32:x", InstallDirRefusal::Stream},
+        {std::wstring(shortName) + L"::$INDEX_ALLOCATION", InstallDirRefusal::Stream},
+        {L"C:\\Windows.\\System32", InstallDirRefusal::SystemFolder},
+        {L"C:\\WINDOWS\\SYSTEM32 ", InstallDirRefusal::SystemFolder},
+        {std::wstring(shortName) + L"\\nul.txt", InstallDirRefusal::ReservedName},
+        {std::wstring(programFiles) + L"\uff1ax", InstallDirRefusal::None},  // a fullwidth colon: a plain name
         {drive + L"\\zelkor", InstallDirRefusal::None},                    // positive control
         {std::wstring(shortName) + L"\\zelkor", InstallDirRefusal::None},  // positive control
     };

@@ -219,6 +219,7 @@ TEST_F(CarelessDirectory, SpellingsWindowsReadsAsAProtectedFolderAreRefusedBefor
     } spellings[] = {
         {"a stream", [](auto t) { return t + L":x"; }, L"stream"},
         {"the folder's index stream", [](auto t) { return t + L"::$INDEX_ALLOCATION"; }, L"stream"},
+        {"a stream by a second drive letter", [](auto t) { return L"Y" + t.substr(1) + L":x"; }, L"stream"},
         {"an administrative share", [](auto t) { return L"\\\\localhost\\C$" + t.substr(2); }, L"share"},
         {"a share by address", [](auto t) { return L"\\\\127.0.0.1\\c$" + t.substr(2); }, L"share"},
         {"a device name below it", [](auto t) { return t + L"\\nul"; }, L"reserved-name"},

@@ -85,6 +85,10 @@ TEST_F(PreviousLocation, KeepsTheDefaultForAMalformedValue)
         {"a share root", L"\\\\server\\share", REG_SZ},
         {"a vanished name", L"D:\\\uac8c\uc784", REG_SZ},
         {"a system folder", L"C:\\windows", REG_SZ},
+        {"a stream of a system folder", L"C:\\windows::$INDEX_ALLOCATION", REG_SZ},
+        {"a share", L"\\\\server\\share\\zk", REG_SZ},
+        {"a device name", L"D:\\Games\\con", REG_SZ},
+        {"another installer's switch", L"/DIR=D:\\Games", REG_SZ},
         {"no room for the longest entry", L"C:\\" + std::wstring(110, L'\u6e38'), REG_SZ},  // 223 bytes
     };
     for (const auto& c : table) {
