@@ -21,6 +21,7 @@
 #include "round_trip.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/process_start.h"
 #include "support/standin_records.h"
 #include "support/traced_run.h"
 #include "support/wait.h"
@@ -189,13 +190,7 @@ TEST_F(Uninstall, RunningClientIsClosedBeforeAnyFileGoes)
 
 HANDLE StartProgram(const std::wstring& program)
 {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        return nullptr;
-    CloseHandle(started.hThread);
-    return started.hProcess;
+    return StartProcess(program, L"\"" + program + L"\"").process;
 }
 
 // The event a stubborn client signals each time it is asked to close.
@@ -464,14 +459,9 @@ TEST_F(Uninstall, WindowedRunAsksFirstAndEndsWithANotice)
     ASSERT_EQ(command, L"\"" + dir + L"\\Uninstall.exe\"");
 
     auto start = [&command]() {
-        std::vector<wchar_t> line(command.begin(), command.end());
-        line.push_back(L'\0');
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started = {};
-        EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
-        CloseHandle(started.hThread);
-        return started.hProcess;
+        HANDLE started = StartProcess(std::wstring(), command).process;
+        EXPECT_NE(started, nullptr);
+        return started;
     };
     auto exitCode = [](HANDLE process) {
         DWORD code = 0;
@@ -858,14 +848,9 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
     ASSERT_NE(asked, nullptr);
     HANDLE client = StartStubbornClient(dir + L"\\" ZK_CLIENT_FILE_W);
     ASSERT_NE(client, nullptr);
-    std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
-    std::vector<wchar_t> line(quiet.begin(), quiet.end());
-    line.push_back(L'\0');
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
-    CloseHandle(started.hThread);
+    const StartedProcess started =
+        StartProcess(std::wstring(), MachineText(UninstallKey(kProductName), L"QuietUninstallString"));
+    ASSERT_NE(started.process, nullptr);
     HANDLE copy = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (copy = OpenPrivateCopy(dir)) != nullptr; }, 10000));
     EXPECT_EQ(WaitForSingleObject(asked, 15000), WAIT_OBJECT_0) << "the copy asks the client to close, then waits";
@@ -873,9 +858,9 @@ TEST_F(Uninstall, CopyEndedMidwayGivesTheCaller1)
     TerminateProcess(copy, 0);
     CloseHandle(copy);
     DWORD code = 0;
-    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), WAIT_OBJECT_0);
-    GetExitCodeProcess(started.hProcess, &code);
-    CloseHandle(started.hProcess);
+    EXPECT_EQ(WaitForSingleObject(started.process, 30000), WAIT_OBJECT_0);
+    GetExitCodeProcess(started.process, &code);
+    CloseHandle(started.process);
     EXPECT_EQ(code, 1u);
 
     TerminateProcess(client, 1);

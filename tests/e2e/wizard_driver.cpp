@@ -2,10 +2,10 @@
 
 #include <tlhelp32.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "support/installer_run.h"
+#include "support/process_start.h"
 #include "support/screen.h"
 #include "support/wait.h"
 
@@ -68,15 +68,9 @@ Wizard::Wizard() : Wizard(testing_support::InstallerPath())
 
 Wizard::Wizard(const std::wstring& installer)
 {
-    std::wstring line = L"\"" + installer + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(installer.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_)) {
-        fwprintf(stderr, L"Wizard: could not start %ls: error %lu\n", installer.c_str(), GetLastError());
-        process_ = {};
-    } else
-        CloseHandle(process_.hThread);
+    const testing_support::StartedProcess started = testing_support::StartProcess(installer, L"\"" + installer + L"\"");
+    process_.hProcess = started.process;
+    process_.dwProcessId = started.id;
 }
 
 Wizard::~Wizard()

@@ -25,6 +25,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pointer.h"
+#include "support/process_start.h"
 #include "support/screen.h"
 #include "support/standin_records.h"
 #include "support/wait.h"
@@ -705,14 +706,10 @@ public:
     {
         ScopedEnvironment untilAsked(L"ZK_CLIENT_LIFETIME_MS", L"600000");  // runs until it is closed or ended
         ScopedEnvironment markers(L"ZK_CLIENT_UNMARKED", marked ? L"" : L"1");
-        std::wstring line = L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        if (CreateProcessW(ZK_STANDIN_CLIENT, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &process_))
-            CloseHandle(process_.hThread);
-        else
-            process_ = {};
+        const StartedProcess started =
+            StartProcess(ZK_STANDIN_CLIENT, L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"");
+        process_.hProcess = started.process;
+        process_.dwProcessId = started.id;
     }
     ~Client()
     {

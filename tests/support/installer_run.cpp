@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/scoped_handle.h"
+#include "support/process_start.h"
 
 namespace testing_support {
 
@@ -16,22 +17,6 @@ std::wstring InstallerPath()
 }
 
 namespace {
-
-// Starts the program; on success hands back its process handle (the thread
-// handle is closed).
-HANDLE StartProcess(const std::wstring& program, const std::wstring& commandLine, DWORD flags)
-{
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
-                        &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
-}
 
 // One OutputDebugString text of the debuggee. The length the event gives is
 // read as characters: more than enough bytes for an ANSI text, and the right
@@ -59,7 +44,7 @@ std::wstring DebugText(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info)
 
 long RunProcess(const std::wstring& program, const std::wstring& commandLine, DWORD timeoutMs)
 {
-    HANDLE process = StartProcess(program, commandLine, 0);
+    HANDLE process = StartProcess(program, commandLine).process;
     if (!process)
         return -1;
     long result = -2;
@@ -83,7 +68,7 @@ long RunInstaller(const std::wstring& arguments, DWORD timeoutMs)
 long RunInstallerTraced(const std::wstring& arguments, std::vector<std::wstring>& debugOutput, DWORD timeoutMs)
 {
     std::wstring installer = InstallerPath();
-    HANDLE process = StartProcess(installer, L"\"" + installer + L"\" " + arguments, DEBUG_ONLY_THIS_PROCESS);
+    HANDLE process = StartProcess(installer, L"\"" + installer + L"\" " + arguments, DEBUG_ONLY_THIS_PROCESS).process;
     if (!process)
         return -1;
     long result = -2;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "support/process_start.h"
+
 namespace testing_support {
 
 namespace {
@@ -73,28 +75,11 @@ struct Cut {
 TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
 {
     TracedRun run;
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    // Under Wine, on a busy machine, starting a program to debug now and then
-    // fails with ERROR_INTERNAL_ERROR before anything of it runs; that start
-    // alone is tried again. Any other failure, and the last, stand.
-    constexpr int kStartTries = 3;
-    for (int tries = 1;; ++tries) {
-        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
-                           &started))
-            break;
-        run.startError = GetLastError();
-        fwprintf(stderr, L"RunTraced: could not start %ls: error %lu\n", commandLine.c_str(), run.startError);
-        if (run.startError != ERROR_INTERNAL_ERROR || tries == kStartTries)
-            return run;
-        Sleep(100);
-    }
-    run.startError = 0;
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
+    const StartedProcess started = StartProcess(std::wstring(), commandLine, DEBUG_PROCESS);
+    run.startError = started.error;
+    if (!started.process)
+        return run;
+    CloseHandle(started.process);
 
     std::map<DWORD, HANDLE> processes;  // handles owned by the debug events
     DWORD deadline = GetTickCount() + timeoutMs;
@@ -114,7 +99,7 @@ TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
             break;
         case EXIT_PROCESS_DEBUG_EVENT:
             processes.erase(event.dwProcessId);
-            if (event.dwProcessId == started.dwProcessId)
+            if (event.dwProcessId == started.id)
                 run.exitCode = static_cast<long>(event.u.ExitProcess.dwExitCode);
             break;
         case LOAD_DLL_DEBUG_EVENT:
@@ -153,7 +138,7 @@ TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
             fwprintf(stderr, L"RunTraced:   %ls\n", run.lines[i].c_str());
         for (const auto& process : processes)
             TerminateProcess(process.second, 1);
-        DebugActiveProcessStop(started.dwProcessId);
+        DebugActiveProcessStop(started.id);
         run.exitCode = -2;
     }
     return run;

@@ -14,6 +14,7 @@
 #include "engine/uninstall_data.h"
 #include "manifest/install_manifest.h"
 #include "support/files.h"
+#include "support/process_start.h"
 #include "system/running_client.h"
 #include "support/screen.h"
 #include "support/wait.h"
@@ -51,14 +52,7 @@ HANDLE StartUninstaller(const std::wstring& dir)
 {
     std::wstring program(MAX_PATH, L'\0');
     program.resize(GetEnvironmentVariableW(L"ZK_UNINSTALLER", &program[0], MAX_PATH));
-    std::wstring line = L"\"" + program + L"\" \"" + dir + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        return nullptr;
-    CloseHandle(started.hThread);
-    return started.hProcess;
+    return StartProcess(program, L"\"" + program + L"\" \"" + dir + L"\"").process;
 }
 
 DWORD ExitCodeAfter(HANDLE process, DWORD waitMs)
