@@ -1,6 +1,7 @@
 // Corner regions and dragging with real pointer input.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "gui_stage.h"
@@ -9,6 +10,7 @@
 #include "skin/skin_image.h"
 #include "skin/window_drag.h"
 #include "support/screen.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -66,21 +68,34 @@ private:
 
 // Presses at from, moves by delta and releases. The press starts the system's
 // window-move loop on this thread, so the rest of the gesture comes from
-// another thread while that loop runs.
+// another thread once that loop runs: moves and a release that came before it
+// would end it before it moved anything.
 void DragBy(POINT from, POINT delta)
 {
     skin_gui::MovePointer(from);
-    std::thread rest([=] {
-        Sleep(300);
+    const DWORD pressing = GetCurrentThreadId();
+    std::atomic<bool> released = false;
+    std::atomic<bool> inLoop = false;
+    std::thread rest([=, &released, &inLoop] {
+        inLoop = testing_support::WaitUntil(
+            [pressing] {
+                GUITHREADINFO info = {};
+                info.cbSize = sizeof info;
+                return GetGUIThreadInfo(pressing, &info) && (info.flags & GUI_INMOVESIZE);
+            },
+            10000);
         for (int step = 1; step <= 5; ++step) {
             skin_gui::SendMouse(0, {from.x + delta.x * step / 5, from.y + delta.y * step / 5});
             Sleep(40);
         }
         skin_gui::SendMouse(MOUSEEVENTF_LEFTUP, {from.x + delta.x, from.y + delta.y});
+        released = true;
     });
     skin_gui::SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-    skin_gui::Settle(800);
+    // This thread's messages run the press, and in it the loop, meanwhile.
+    testing_support::WaitUntil([&released] { return released.load(); }, 20000);
     rest.join();
+    EXPECT_TRUE(inLoop) << "the press started no move loop";
     skin_gui::Settle(100);
 }
 
