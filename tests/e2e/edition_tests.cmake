@@ -6,7 +6,7 @@ zk_add_test(e2e_silent_install${ZK_TEST_SUFFIX} INSTALLER MACHINE SOURCES silent
 # The uninstaller deletes things: it runs in a sealed prefix made afresh from a
 # sealed template for each run (tests/support/run_in_fresh_prefix.sh).
 zk_test_executable(e2e_uninstall${ZK_TEST_SUFFIX} uninstall_test.cpp installed_system.cpp machine_snapshot.cpp round_trip.cpp)
-target_link_libraries(e2e_uninstall${ZK_TEST_SUFFIX} PRIVATE zk_system)
+target_link_libraries(e2e_uninstall${ZK_TEST_SUFFIX} PRIVATE zk_system shell32 ole32 uuid)
 add_dependencies(e2e_uninstall${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER} ${ZK_TEST_UNINSTALLER} stubborn_client)
 # Its rows in three shards (GoogleTest's own sharding), each in a prefix of
 # its own, side by side: one after the other they took some 85 s.

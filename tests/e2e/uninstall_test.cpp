@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -525,6 +526,93 @@ TEST_F(Uninstall, QuitAtTheRunningClientsQuestionCancelsWith1602)
 
     EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
     EXPECT_FALSE(MarkedClientWindowExists());
+    EXPECT_FALSE(DirectoryExists(dir));
+}
+
+// Every folder the README names as one the programs never take, each found
+// here by its own id, not from the list the programs use: a folder missing
+// from that list shows here. Each is refused by both programs: the
+// installer writes nothing into it, the uninstaller removes nothing from it
+// (planted with what it would take for an install). The control: a plain
+// folder is installed into and, planted the same way, uninstalled.
+TEST_F(Uninstall, EveryKnownSystemAndProfileFolderIsRefusedByBothPrograms)
+{
+    const struct {
+        const char* name;
+        const KNOWNFOLDERID& id;
+    } folders[] = {
+        {"Windows", FOLDERID_Windows},
+        {"System", FOLDERID_System},
+        {"Program Files", FOLDERID_ProgramFiles},
+        {"Program Files (x86)", FOLDERID_ProgramFilesX86},
+        {"ProgramData", FOLDERID_ProgramData},
+        {"Users", FOLDERID_UserProfiles},
+        {"Public", FOLDERID_Public},
+        {"the profile", FOLDERID_Profile},
+        {"Desktop", FOLDERID_Desktop},
+        {"the common desktop", FOLDERID_PublicDesktop},
+        {"Documents", FOLDERID_Documents},
+        {"Music", FOLDERID_Music},
+        {"Pictures", FOLDERID_Pictures},
+        {"Videos", FOLDERID_Videos},
+        {"Downloads", FOLDERID_Downloads},
+        {"Favorites", FOLDERID_Favorites},
+        {"AppData", FOLDERID_RoamingAppData},
+        {"Local AppData", FOLDERID_LocalAppData},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        PWSTR found = nullptr;
+        ASSERT_EQ(SHGetKnownFolderPath(folder.id, KF_FLAG_DEFAULT, nullptr, &found), S_OK);
+        const std::wstring path = found;
+        CoTaskMemFree(found);
+        const std::wstring client = path + L"\\" ZK_CLIENT_FILE_W;
+        const bool hadClient = FileExists(client);
+
+        EXPECT_EQ(RunInstaller(L"/S x \"" + path + L"\" 0 0"), kInstallerExitCode);
+        EXPECT_EQ(FileExists(client), hadClient) << "the installer wrote into " << std::string(path.begin(), path.end());
+        EXPECT_FALSE(MachineKeyExists(UninstallKey(kProductName)));
+
+        if (!hadClient) {
+            PlantInstall(path);
+            TracedRun run = RunToolsUninstaller(L"-s \"" + path + L"\"");
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(TracedItems(run, kTrace, L"refused").size(), 1u);
+            EXPECT_TRUE(FileExists(client)) << "the uninstaller removed from it";
+            DeleteFileW(client.c_str());
+            DeleteFileW((path + L"\\uninstall.dat").c_str());
+        }
+    }
+    const std::wstring plain = L"C:\\zktest\\plain";
+    EXPECT_EQ(RunInstaller(L"/S x \"" + plain + L"\" 0 0"), kInstallerExitCode);
+    EXPECT_TRUE(FileExists(plain + L"\\" ZK_CLIENT_FILE_W));
+    ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
+    PlantInstall(plain);
+    EXPECT_EQ(RunToolsUninstaller(L"-s \"" + plain + L"\"").exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(plain));
+}
+
+// A repeat install over an install whose folder differs in letter case
+// (netfilter renamed NetFilter, as a user or a tool may leave it; a folder
+// the stale-file step does not remove) rewrites the files in it: Windows
+// takes either name for the folder, so the install does too, and sees no
+// link in the way. The control: the edit did change the file.
+TEST_F(Uninstall, RepeatInstallOverAFolderOfOtherLetterCaseRewritesItsFiles)
+{
+    const std::wstring dir = L"C:\\zktest\\letter case";
+    Install(dir);
+    const std::wstring file = dir + L"\\NetFilter\\ws\\wsfilter.dll";
+    const std::string installed = ReadFileOrEmpty(dir + L"\\netfilter\\ws\\wsfilter.dll");
+    ASSERT_FALSE(installed.empty());
+    ASSERT_TRUE(MoveFileW((dir + L"\\netfilter").c_str(), (dir + L"\\netfilter-moving").c_str()));
+    ASSERT_TRUE(MoveFileW((dir + L"\\netfilter-moving").c_str(), (dir + L"\\NetFilter").c_str()));
+    ASSERT_EQ(FinalFolderPath(dir + L"\\netfilter"), dir + L"\\NetFilter");
+    WriteFileBytes(file, "edited");
+    ASSERT_EQ(ReadFileOrEmpty(file), "edited");
+
+    Install(dir);
+    EXPECT_TRUE(ReadFileOrEmpty(file) == installed) << "the file in the folder of other letter case was not rewritten";
+    EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
     EXPECT_FALSE(DirectoryExists(dir));
 }
 
