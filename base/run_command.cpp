@@ -39,9 +39,9 @@ bool StartProgram(const wchar_t* application, wchar_t* commandLine, DWORD waitMs
     return true;
 }
 
-void RunCommandWide(wchar_t* commandLine)
+bool RunCommandWide(wchar_t* commandLine)
 {
-    StartProgram(nullptr, commandLine, kWideCommandWait);
+    return StartProgram(nullptr, commandLine, kWideCommandWait);
 }
 
 void RunCommandNarrow(const std::wstring& program, const char* arguments)

@@ -16,8 +16,9 @@ constexpr size_t kNarrowCommandRoom = 1200;
 // at all for 0. False when it could not be started.
 bool StartProgram(const wchar_t* application, wchar_t* commandLine, DWORD waitMs);
 
-// Starts the command line (writable, as CreateProcessW wants it); waits up to 3000 ms.
-void RunCommandWide(wchar_t* commandLine);
+// Starts the command line (writable, as CreateProcessW wants it); waits up to
+// 3000 ms. False when it could not be started.
+bool RunCommandWide(wchar_t* commandLine);
 // The program, quoted, and its arguments in code page 936 (the manifest's
 // narrow text); waits up to 1000 ms. The program path stays UTF-16 from the
 // system to the start: a temporary folder below a user name that code page

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "base/run_log.h"
 #include "product/product_names.h"
 
 namespace {
@@ -25,7 +26,7 @@ void Trace(const std::wstring& text)
 
 void TraceLine(const wchar_t* program, const std::wstring& text)
 {
-    OutputDebugStringW(StepTraceLine(SecondsSinceBoot(), text, program).c_str());
+    DebugOutputLine(StepTraceLine(SecondsSinceBoot(), text, program));
 }
 
 std::wstring StepTraceLine(double seconds, const std::wstring& text, const wchar_t* program)

@@ -16,7 +16,7 @@ in turn, into a fresh directory C:\\bench\\<program>-N:
   command line names it. Ours waits for its copy; NSIS's original ends at
   once and its copy goes on alone;
   a snapshot: anything that differs from the first, but install.log, the
-  peer's log and the temporary copies (marked for deletion at the next
+  peer's log, our runs' logs and the temporary copies (marked for deletion at the next
   start, as both uninstallers do), was left behind.
 A round that fails, or leaves anything behind, is an error, not a time: it
 is run once more, into a directory of its own, and counted; a program whose
@@ -60,13 +60,15 @@ TARGET_PRIVATE_MIB = 8
 # The names of the temporary copies: the uninstallers' "Uni..." and "~nsu...", the report tool's "Ver...".
 TEMPORARY_COPY = r"^(Uni|Ver|~nsu)"
 
-# What a round may change: the logs both installers keep, the pending deletions, the
+# What a round may change: the logs both installers keep (ours also a log of each run
+# in the temporary folder), the pending deletions, the
 # temporary copies marked for deletion at the next start (TEMPORARY_COPY), and the time
 # Wine's display driver notes when a desktop starts.
 ALLOWED = [re.compile(p, re.IGNORECASE) for p in (
     r"^[+-] file C:\\windows\\(install|ZelkorNsisPeer)\.log size ",
     r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\\"PendingFileRenameOperations\"=",
     r"^[+-] (file|folder) C:\\users\\[^\\]+\\Temp\\" + TEMPORARY_COPY[1:],
+    r"^\+ file C:\\users\\[^\\]+\\Temp\\zelkor-(install|uninstall)-\d{8}-\d{6}-\d+\.log size ",
     r"^[+-] value HKLM\\System\\CurrentControlSet\\Control\\Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}"
     r"\\\d+\\\"DriverDateData\"=",
 )]

@@ -99,9 +99,12 @@ bool IntactOrTraced(const DamagedResource& damaged)
 
 }  // namespace
 
-bool CarriedResourcesIntact(HMODULE module, ResourceTable table)
+bool CarriedResourcesIntact(HMODULE module, ResourceTable table, DamagedResource* damaged)
 {
-    return IntactOrTraced(TracedFirstDamagedResource(module, table));
+    const DamagedResource first = TracedFirstDamagedResource(module, table);
+    if (damaged)
+        *damaged = first;
+    return IntactOrTraced(first);
 }
 
 ResourceCheckOnThread::ResourceCheckOnThread(HMODULE module, ResourceTable table)
@@ -126,7 +129,7 @@ bool ResourceCheckOnThread::Intact()
 {
     TraceStep(L"resource-check-wait");
     if (!thread_.valid())
-        return CarriedResourcesIntact(module_, table_);
+        return CarriedResourcesIntact(module_, table_, &damaged_);
     // The thread's end orders its write of damaged_ before this read.
     WaitForSingleObject(thread_.get(), INFINITE);
     return IntactOrTraced(damaged_);

@@ -56,8 +56,9 @@ DamagedResource FirstDamagedResource(ImageView image, ResourceTable table);
 // The check as a run makes it: the step lines "resource-check" and
 // "resource-check-done" around it and, for a damaged resource,
 // "<install trace word> <seconds> damaged <word> <resource id>".
-// True when every resource of the table is intact.
-bool CarriedResourcesIntact(HMODULE module, ResourceTable table);
+// True when every resource of the table is intact; otherwise damaged, when
+// given, says which (for the run's outcome line).
+bool CarriedResourcesIntact(HMODULE module, ResourceTable table, DamagedResource* damaged = nullptr);
 
 // The same check begun on a thread of its own, so that work that only reads
 // (the silent run's directory check) goes on beside it instead of before
@@ -73,6 +74,8 @@ public:
     ResourceCheckOnThread& operator=(const ResourceCheckOnThread&) = delete;
 
     bool Intact();
+    // After Intact() gave false: what is damaged.
+    const DamagedResource& Damaged() const { return damaged_; }
 
 private:
     static DWORD WINAPI Run(LPVOID self);

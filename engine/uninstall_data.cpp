@@ -24,8 +24,9 @@ std::string Field(const char* text, size_t bytes)
     return field;
 }
 
-// Opens uninstall.dat afresh and writes the record; false when it cannot be opened.
-bool WriteRecordFile(const std::wstring& path, const std::string& record, InstallLog& log)
+// Opens uninstall.dat afresh and writes the record; false when it cannot be
+// opened, complete when every byte of the record went.
+bool WriteRecordFile(const std::wstring& path, const std::string& record, InstallLog& log, bool& complete)
 {
     ScopedHandle file(CreateReplacingFile(path.c_str(), FILE_SHARE_READ | FILE_SHARE_WRITE));
     DWORD openError = GetLastError();
@@ -40,8 +41,10 @@ bool WriteRecordFile(const std::wstring& path, const std::string& record, Instal
     log.Write("create file succeed\n");
 
     DWORD written = 0;
-    // A failed write (a full disk) is not reported: the install goes on.
-    WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    // A failed write (a full disk) leaves install.log as it always was; the
+    // install goes on, and the run ends incomplete.
+    complete = WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
+               written == record.size();
     return true;
 }
 
@@ -57,7 +60,7 @@ std::string UninstallRecord(const char* shortcutName, const char* displayName, c
     return record;
 }
 
-void WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir)
+bool WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir)
 {
     InstallLog log = InstallLog::Restart();
     std::wstring path = nativeInstallDir + L"\\uninstall.dat";
@@ -66,7 +69,9 @@ void WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInst
         DeleteFileW(path.c_str());  // a failure is left to the open below: it replaces the file or fails
     }
     std::string record = UninstallRecord(m.ShortcutName, m.DisplayName, m.UninstallLines, m.UninstallLineCount);
-    if (!WriteRecordFile(path, record, log))
-        return;
+    bool complete = false;
+    if (!WriteRecordFile(path, record, log, complete))
+        return false;
     Sleep(kPauseAfterUninstallData);
+    return complete;
 }

@@ -19,4 +19,5 @@ std::string UninstallRecord(const char* shortcutName, const char* displayName, c
 
 // Starts install.log afresh, then writes uninstall.dat into the directory
 // (backslash form, UTF-16); its steps are logged.
-void WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir);
+// True when the whole record is on disk.
+bool WriteUninstallData(const InstallManifest& m, const std::wstring& nativeInstallDir);

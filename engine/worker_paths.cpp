@@ -45,3 +45,15 @@ bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& comma
     commandLine = wide;
     return true;
 }
+
+std::vector<std::wstring> PayloadFilePaths(const InstallManifest& m, const std::wstring& dir)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < m.PayloadCount; ++i) {
+        std::wstring name = Cp936ToWide(m.PayloadNames[i]);
+        for (wchar_t& c : name)
+            c = c == L'/' ? L'\\' : c;
+        paths.push_back(dir + L"\\" + name);
+    }
+    return paths;
+}

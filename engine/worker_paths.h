@@ -4,6 +4,9 @@
 // not is refused, and the worker skips that entry rather than cut it into a
 // wrong path.
 #include <string>
+#include <vector>
+
+#include "manifest/install_manifest.h"
 
 // dir (slash form, trailing '/') followed by entry; a leading '/' of the entry
 // is left out. False when the joined text would not fit 259 bytes, or when dir
@@ -15,3 +18,7 @@ bool JoinInstallPath(const char* dir, const char* entry, std::string& path);
 // entry (its arguments) unchanged. False when it would not fit 259 UTF-16
 // units, or when dir does not end in '/'.
 bool QuoteInstallCommand(const char* dir, const char* entry, std::wstring& commandLine);
+
+// The payload files in the directory (UTF-16, backslash form, without a
+// trailing separator), in table order.
+std::vector<std::wstring> PayloadFilePaths(const InstallManifest& m, const std::wstring& dir);

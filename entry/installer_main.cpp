@@ -8,22 +8,32 @@
 
 #include "base/com.h"
 #include "base/cp936.h"
+#include "base/folder_identity.h"
 #include "base/install_dir_checks.h"
+#include "base/run_log.h"
+#include "base/run_outcome.h"
 #include "base/step_trace.h"
+#include "engine/held_files.h"
 #include "engine/install_dir.h"
+#include "engine/install_space.h"
 #include "engine/resource_check.h"
 #include "engine/usage_report.h"
+#include "engine/worker_paths.h"
+#include "entry/install_lock.h"
 #include "entry/run_mode.h"
 #include "install/install_worker.h"
 #include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "pages/wizard_flow.h"
+#include "system/client_close.h"
 #include "skin/skin_image.h"
 #include "winfx/app_module.h"
 
 namespace {
 
 constexpr int kExitCode = 2;
+constexpr wchar_t kTraceWord[] = ZK_INSTALL_TRACE_WORD_W;
 
 // The current directory in code page 936; empty when it cannot be read or
 // holds a character the code page lacks (it would arrive as '?' and name
@@ -40,12 +50,12 @@ std::string CurrentDirectoryText()
 }
 
 // The install directory of a silent run, checked before any work: empty
-// when it is refused, and the trace says why ("refused switch /NORESTART").
-std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m)
+// when it is refused, and then the verdict says why (so does the trace:
+// "refused switch /NORESTART").
+std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m, FolderVerdict& verdict)
 {
     std::string dir;
     InstallDirContext context = InstallDirContextFor(m);
-    FolderVerdict verdict;
     if (plan.mode == RunMode::SilentGivenDirectory) {
         verdict = InstallDirFromArgument(plan.directory, CurrentDirectoryText(), context, dir);
     } else {
@@ -57,6 +67,33 @@ std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m)
         return dir;
     TraceStep((L"refused " + VerdictText(verdict)).c_str());
     return {};
+}
+
+// The checked directory as the install will use it, for the space check:
+// '?' as the space it becomes, trailing spaces and separators gone.
+std::wstring SpaceCheckDir(const std::string& dir)
+{
+    std::wstring wide = Cp936ToWide(dir);
+    for (wchar_t& c : wide)
+        c = c == L'?' ? L' ' : c;
+    while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'\\' || wide.back() == L'/'))
+        wide.pop_back();
+    return wide;
+}
+
+// The earlier install's files freed for the new ones: a running client of
+// that install (by its image path) is asked to close and ended after the
+// wait. Empty when every payload file may be written, otherwise the first
+// one still held.
+std::wstring FilesFreed(const std::wstring& target)
+{
+    const std::wstring client = target + L"\\" ZK_CLIENT_FILE_W;
+    TraceStep(L"close-client");
+    // By where the folder leads, as the uninstaller judges it; a folder still to be made has no client.
+    if (!CloseRunningClient(FinalFolderPath(target), kClientCloseWaitMs,
+                            [](const std::wstring& step) { TraceStep(step.c_str()); }))
+        return client;
+    return FirstHeldFile(PayloadFilePaths(g_manifest, target));
 }
 
 int RunSilent(const RunPlan& plan, const std::string& dir)
@@ -75,6 +112,7 @@ int RunSilent(const RunPlan& plan, const std::string& dir)
     WaitForInstallDone();
     if (plan.launchClient)
         LaunchClientWrittenByThisRun(m);
+    TraceOutcome(kTraceWord, CompletionOutcome(UnfinishedSoFar()));
     return kExitCode;
 }
 
@@ -112,21 +150,52 @@ int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCom
 {
     const int argc = __argc;
     const wchar_t* const* argv = __wargv;
-    OutputDebugStringW(JoinArguments(argc, argv).c_str());
+    const std::wstring noLog = StartRunLog(kTraceWord);
+    DebugOutputLine(JoinArguments(argc, argv));
+    TraceStep((noLog.empty() ? L"run-log " + RunLogPath() : L"run-log: none, " + noLog).c_str());
 
     RunPlan plan = ChooseRunMode(argc, argv, g_manifest.LaunchAfterInstall);
     if (plan.mode == RunMode::Gui) {
         RunGuiMode(instance, commandLine, showCommand);
+        TraceOutcome(kTraceWord, L"cancelled");  // the main page never came up; every other end has said its own
         return kExitCode;
     }
-    // Both only read: the check of the carried resources runs on a second
-    // processor while the directory is checked, and the run waits for it
-    // only once the directory has passed.
-    ResourceCheckOnThread check(instance, CarriedResources());
-    std::string dir = SilentInstallDir(plan, g_manifest);
-    if (dir.empty())
-        return kExitCode;  // refused before any work and before the start report
-    if (!check.Intact())
-        return kExitCode;  // a damaged installer: nothing written, deleted, registered or started
+    FolderVerdict verdict;
+    std::string dir;
+    DamagedResource damaged;
+    {
+        // Both only read: the check of the carried resources runs on a second
+        // processor while the directory is checked, and the run waits for it
+        // only once the directory has passed.
+        ResourceCheckOnThread check(instance, CarriedResources());
+        dir = SilentInstallDir(plan, g_manifest, verdict);
+        if (!dir.empty() && !check.Intact())
+            damaged = check.Damaged();
+    }  // the check's thread has ended: none of its lines comes after the outcome
+    if (dir.empty()) {
+        // Refused before any work and before the start report.
+        TraceOutcome(kTraceWord, RefusedOutcome(VerdictText(verdict)));
+        return kExitCode;
+    }
+    if (damaged) {
+        // A damaged installer: nothing written, deleted, registered or started.
+        TraceOutcome(kTraceWord, L"damaged " + damaged.Text());
+        return kExitCode;
+    }
+    if (!TakeInstallLock()) {
+        TraceOutcome(kTraceWord, L"busy");  // another install is at work: this one changes nothing
+        return kExitCode;
+    }
+    const std::wstring target = SpaceCheckDir(dir);
+    const InstallSpace space = InstallSpaceFor(g_manifest, instance, target);
+    if (!space.Enough()) {
+        TraceOutcome(kTraceWord, NoSpaceOutcome(space.needed, space.free));  // nothing written
+        return kExitCode;
+    }
+    const std::wstring held = FilesFreed(target);
+    if (!held.empty()) {
+        TraceOutcome(kTraceWord, L"in-use " + held);  // nothing of the earlier install changed
+        return kExitCode;
+    }
     return RunSilent(plan, dir);
 }

@@ -1,9 +1,10 @@
 #include <windows.h>
 
-#include "base/scoped_handle.h"
+#include "base/run_outcome.h"
 
 #include "engine/install_dir.h"
 #include "engine/resource_check.h"
+#include "entry/install_lock.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
 #include "product/product_names.h"
@@ -15,26 +16,15 @@
 
 namespace {
 
-constexpr wchar_t kSingleInstanceMutex[] = ZK_INSTALLER_MUTEX_W;
-
-// A second GUI instance is refused for as long as the first one lives; the
-// first keeps its mutex handle open until the process ends. A refused
-// instance is no start and sends no report.
-bool AnotherInstanceRuns()
-{
-    ScopedHandle mutex(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
-    if (mutex.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
-        return true;
-    mutex.release();  // held open until the process ends
-    return false;
-}
-
 }  // namespace
 
 int RunGui(LPWSTR, int showCommand)
 {
     ResolveInstallDir(g_manifest.InstallDir);
-    if (AnotherInstanceRuns()) {
+    // A second wizard, or one started while a silent install runs, is refused
+    // for as long as the first lives. A refused one is no start and sends no report.
+    if (!TakeInstallLock()) {
+        TraceOutcome(ZK_INSTALL_TRACE_WORD_W, L"busy");
         skin::ShowMessage(pages::kAlreadyRunning);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "base/path_exists.h"
 #include "base/registry_key.h"
 #include "base/run_command.h"
+#include "base/run_outcome.h"
 #include "base/same_name.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
@@ -133,16 +134,18 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
         std::string path;
         if (!JoinInstallPath(m.InstallDir, name, path)) {
             failed.push_back(name);
+            NoteUnfinished(L"payload " + Cp936ToWide(name));
             continue;
         }
         // The folders on the way here; the writer itself refuses a link in the file's own place.
         const std::wstring folder = Cp936ToWide(ParentOf(name));
+        std::wstring wide = Cp936ToWide(path);
         if (links.LinkBelow(folder)) {
             TraceSkip("payload: a link in the way, skipped", name);
             failed.push_back(name);
+            NoteUnfinished(L"payload " + wide);
             continue;
         }
-        std::wstring wide = Cp936ToWide(path);
         directories.CreateParents(wide.c_str());  // a failure is logged there; the write then fails too
         TrustFoldersMadeHere(directories, base, folder, links);
         // A row without content is never looked up: whatever an editor put at its id is not installed.
@@ -156,6 +159,7 @@ std::vector<std::string> ExtractPayload(const InstallManifest& m, const std::wst
             else
                 TraceFailure(L"payload", wide, error);  // the file keeps its old content, or stays missing
             failed.push_back(name);
+            NoteUnfinished(L"payload " + wide);
         }
     }
     return failed;
@@ -175,11 +179,17 @@ void RunInstallCommands(const InstallManifest& m, const InstallOutcome& outcome)
         std::string program = entry.substr(0, entry.find(' '));
         if (!outcome.MayUse(program)) {
             TraceSkip("install-commands: not written by this run, not started:", program);
+            NoteUnfinished(L"command " + Cp936ToWide(program));
             continue;
         }
         std::wstring commandLine;
-        if (QuoteInstallCommand(m.InstallDir, commands.entries[i], commandLine))
-            RunCommandWide(commandLine.data());
+        if (!QuoteInstallCommand(m.InstallDir, commands.entries[i], commandLine)) {
+            TraceSkip("install-commands: too long beside the directory, not started:", program);
+            NoteUnfinished(L"command " + Cp936ToWide(program));
+        } else if (!RunCommandWide(commandLine.data())) {
+            TraceFailure(L"command", commandLine, GetLastError());
+            NoteUnfinished(L"command " + Cp936ToWide(program));
+        }
     }
 }
 
@@ -231,17 +241,23 @@ InstallOutcome RunInstall(InstallManifest& m, bool allowShortcuts)
         // point at files that are not there, or at whatever is in their place.
         RestoreBackslashes(m.InstallDir);
         TraceStep(L"done: the install directory does not exist, nothing registered");
+        NoteUnfinished(L"directory " + nativeInstallDir);
         return outcome;
     }
     TraceStep(L"install-commands");
     RunInstallCommands(m, outcome);  // tests the vendor key before the registry step creates it
     TraceStep(L"restore-backslashes");
     RestoreBackslashes(m.InstallDir);
+    const std::wstring uninstallData = nativeInstallDir + L"\\uninstall.dat";
     if (LinkBelow(nativeInstallDir, L"uninstall.dat")) {
         TraceStep(L"uninstall-data: uninstall.dat is a link, not written");
+        NoteUnfinished(L"uninstall-data " + uninstallData);
     } else {
         TraceStep(L"uninstall-data");
-        WriteUninstallData(m, nativeInstallDir);
+        if (!WriteUninstallData(m, nativeInstallDir)) {
+            TraceStep(L"uninstall-data: not written, install.log says why");
+            NoteUnfinished(L"uninstall-data " + uninstallData);
+        }
     }
     TraceStep(L"program-group");
     ProgramGroupShortcuts(m);

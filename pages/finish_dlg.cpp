@@ -1,10 +1,12 @@
 #include "pages/finish_dlg.h"
 
+#include "base/run_outcome.h"
 #include "install/install_worker.h"
 #include "manifest/install_manifest.h"
 #include "pages/page_messages.h"
 #include "pages/window_setup.h"
 #include "pages/wizard_exit.h"
+#include "product/product_names.h"
 #include "skin/dialog_look.h"
 #include "skin/fade.h"
 
@@ -65,6 +67,7 @@ LRESULT CFinishDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
             ShowWindow(window, SW_HIDE);
             if (g_manifest.LaunchAfterInstall)
                 LaunchClientWrittenByThisRun(g_manifest);
+            TraceOutcome(ZK_INSTALL_TRACE_WORD_W, L"ok");  // shown only when nothing is unfinished
             EndWizardProcess();
         }
     }

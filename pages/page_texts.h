@@ -38,6 +38,9 @@ constexpr wchar_t kButtonIllegalCharacters[] =
 constexpr wchar_t kEnterIllegalCharacters[] =
     L"\u5b89\u88c5\u8def\u5f84\u5b58\u5728\u975e\u6cd5\u5b57\u7b26\u4e32\n"
     L"\u8def\u5f84\u540d\u79f0\u4e2d\u4e0d\u80fd\u5305\u542b\u4e00\u4e0b\u5b57\u7b26\n/ : * ? \" < > |";
+// <ProductName>安装未完成\n请重新运行安装程序完成安装 (after a write that failed: never the finish notice)
+constexpr wchar_t kInstallIncomplete[] = ZK_PRODUCT_NAME_W
+    L"\u5b89\u88c5\u672a\u5b8c\u6210\n\u8bf7\u91cd\u65b0\u8fd0\u884c\u5b89\u88c5\u7a0b\u5e8f\u5b8c\u6210\u5b89\u88c5";
 // <ProductName>安装程序已经在运行\n只能运行一个
 constexpr wchar_t kAlreadyRunning[] =
     ZK_PRODUCT_NAME_W L"\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";

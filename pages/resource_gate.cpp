@@ -1,11 +1,13 @@
 #include "pages/resource_gate.h"
 
+#include "base/run_outcome.h"
 #include "base/scoped_handle.h"
 #include "base/scoped_lock.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
 #include "pages/start_report.h"
 #include "pages/wizard_exit.h"
+#include "product/product_names.h"
 #include "skin/common_dlg.h"
 
 namespace pages {
@@ -17,6 +19,7 @@ struct Gate {
     ResourceTable table = {};
     HANDLE ended = nullptr;  // manual-reset event, set once the result is stored
     bool passed = false;     // written before `ended` is set
+    DamagedResource damaged;  // likewise
     SRWLOCK lock = SRWLOCK_INIT;
     HWND listener = nullptr;  // under lock
     bool done = false;        // under lock
@@ -32,7 +35,7 @@ void PostEnd(HWND window)
 
 DWORD WINAPI CheckThread(LPVOID)
 {
-    g_gate.passed = CarriedResourcesIntact(g_gate.module, g_gate.table);
+    g_gate.passed = CarriedResourcesIntact(g_gate.module, g_gate.table, &g_gate.damaged);
     if (g_gate.passed)
         TheStartReport().Meet(kResourcesIntact);
     SetEvent(g_gate.ended);
@@ -91,6 +94,8 @@ void EndDamagedRun()
         return;  // the message is up already; its end ends the process
     shown = true;
     TheStartReport().Withdraw();  // no report of a damaged installer, and no wait for one
+    if (g_gate.damaged)
+        TraceOutcome(ZK_INSTALL_TRACE_WORD_W, L"damaged " + g_gate.damaged.Text());
     skin::ShowMessage(kInstallerDamaged);
     EndWizardProcess();
 }

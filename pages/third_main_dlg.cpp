@@ -1,11 +1,16 @@
 #include "pages/third_main_dlg.h"
 
 #include "base/gdi.h"
+#include "base/run_outcome.h"
 #include "install/install_worker.h"
 #include "pages/finish_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
+#include "pages/page_texts.h"
 #include "pages/progress_listeners.h"
+#include "pages/wizard_exit.h"
+#include "product/product_names.h"
+#include "skin/common_dlg.h"
 #include "pages/window_setup.h"
 #include "skin/fade.h"
 #include "skin/image_ids.h"
@@ -101,16 +106,30 @@ LRESULT ThirdMainDlg::OnTimer(UINT, WPARAM wParam, LPARAM, bool&)
         ProgressStep();
         break;
     case TIMER_FADE_OUT_HIDE:
-        if (PageFadeTick(window, TIMER_FADE_OUT_HIDE, pageFade_)) {
-            // Left fully transparent behind the notice, which ends the process.
-            CFinishDlg finish;
-            finish.DoModal(GetActiveWindow());
-        }
+        if (PageFadeTick(window, TIMER_FADE_OUT_HIDE, pageFade_))
+            EndInstall();
         break;
     default:
         break;
     }
     return 0;
+}
+
+// Left fully transparent behind the notice or the message, whose end ends the
+// process. An install that could not write everything it needs is never
+// shown as done, nor is its client started: the user is told to run the
+// installer again, which finishes it.
+void ThirdMainDlg::EndInstall()
+{
+    const Unfinished unfinished = UnfinishedSoFar();
+    if (unfinished.count == 0) {
+        CFinishDlg finish;
+        finish.DoModal(GetActiveWindow());
+        return;
+    }
+    TraceOutcome(ZK_INSTALL_TRACE_WORD_W, CompletionOutcome(unfinished));
+    skin::ShowMessage(kInstallIncomplete);
+    EndWizardProcess();
 }
 
 void ThirdMainDlg::ProgressStep()

@@ -29,6 +29,7 @@ private:
     LRESULT OnButtonDown(UINT, WPARAM, LPARAM, bool&);
 
     void ProgressStep();
+    void EndInstall();
     void ShowPercent(int percent);
     void PaintBar();
 

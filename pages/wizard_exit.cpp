@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "base/run_outcome.h"
 #include "pages/start_report.h"
+#include "product/product_names.h"
 
 namespace pages {
 
@@ -17,6 +19,9 @@ std::atomic<bool> g_endAsked{false};
 
 [[noreturn]] void EndHere()
 {
+    // Every other end (the finish, a damaged installer) has said its outcome
+    // before: what is left is the user's quit or declined question.
+    TraceOutcome(ZK_INSTALL_TRACE_WORD_W, L"cancelled");
     TheStartReport().Await(kStartReportBoundMs);  // past the bound the process ends all the same
     std::exit(kWizardExitCode);
 }

@@ -13,7 +13,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 edition=${1:-$(first_edition)}
 check_edition "$edition" || exit 2
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+mkdir -p "$root/build"
+build_log="$root/build/demo-build.log"
+echo "== Building (the build's output goes to $build_log)"
+if ! "$root/scripts/build.sh" > "$build_log" 2>&1; then
+    tail -n 30 "$build_log"
+    echo "The build failed; its whole output is in $build_log" >&2
+    exit 1
+fi
 name=$(installer_name "$edition")
 # The wizard's test built against this edition's data and art, the tour that
 # CTest runs too (e2e_wizard for the first edition, e2e_wizard_NAME for another).
@@ -41,9 +48,17 @@ run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
 echo "== Silent install of edition $edition: $name /verysilent x \"C:\\Games\\Zelkor\""
 set +e
 ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 run "$installer" /verysilent x 'C:\Games\Zelkor'
-echo "exit code: $?"
+echo "exit code: $? (always 2, whatever happened: callers rely on it; how the run ended is the last line of its log)"
 set -e
 sleep 3
+# The run's own log, in the temporary folder of the account that ran it.
+run_log=$(find "$prefix/drive_c/users" -name 'zelkor-install-*.log' | sort | tail -n 1)
+if [ -n "$run_log" ]; then
+    echo "== The run's log: C:${run_log#"$prefix/drive_c"}" | tr / '\\'
+    echo "its last line, the run's outcome: $(tail -n 1 "$run_log" | tr -d '\r')"
+else
+    echo "== The run left no log"
+fi
 
 echo "== Installed files"
 ( cd "$prefix/drive_c/Games/Zelkor" && find . -type f | sort | head -n 200 | xargs -d '\n' ls -l | awk '{print $5, $9}' )

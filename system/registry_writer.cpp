@@ -5,6 +5,7 @@
 #include "base/cp936.h"
 #include "base/install_log.h"
 #include "base/registry_key.h"
+#include "base/run_outcome.h"
 #include "base/step_trace.h"
 #include "system/registry.h"
 
@@ -47,7 +48,10 @@ RegistryWriteOutcome RegistryWrite(const char* rootName, const wchar_t* keyPath,
         outcome.setError = key.SetString(valueName, data);
     for (const std::string& line : RegistryWriteLogLines(outcome, data))
         log.Write(line);
-    if (outcome.Error() != ERROR_SUCCESS)
-        TraceFailure(L"registry", std::wstring(keyPath) + L"\\" + valueName, static_cast<unsigned long>(outcome.Error()));
+    if (outcome.Error() != ERROR_SUCCESS) {
+        const std::wstring value = std::wstring(keyPath) + L"\\" + valueName;
+        TraceFailure(L"registry", value, static_cast<unsigned long>(outcome.Error()));
+        NoteUnfinished(L"registry " + value);  // the install is not registered as it should be
+    }
     return outcome;
 }

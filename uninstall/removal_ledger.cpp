@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/run_outcome.h"
 #include "base/same_name.h"
 #include "base/step_trace.h"
 #include "product/product_names.h"
@@ -46,6 +47,7 @@ void RemovalLedger::Failed(const wchar_t* what, const std::wstring& item, unsign
 {
     outcome_.failed = true;
     TraceLine(kProgramWord, FailureTraceText(what, item, error));
+    NoteUnfinished(std::wstring(what) + L" " + item);
 }
 
 bool RemovalLedger::IsScheduled(const std::wstring& item) const

@@ -54,6 +54,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     const std::wstring& folder = held.path();
     if (!held.valid()) {
         Trace(L"failed no private temporary folder");
+        NoteUninstallCause(L"incomplete 1 private-copy");
         return kExitFailed;
     }
     // While it waits, nothing of this program may keep the install directory
@@ -68,6 +69,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     DeleteAtNextStart(folder);  // after its file: deletions at start run in the order they were asked for
     if (!copied) {
         Trace(L"failed copy " + copy);
+        NoteUninstallCause(L"incomplete 1 private-copy " + copy);
         return kExitFailed;
     }
 
@@ -90,6 +92,7 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
     writer.reset();  // only the copy holds the write end now: its end closes the pipe
     if (!running) {
         Trace(L"failed start " + copy);
+        NoteUninstallCause(L"incomplete 1 private-copy " + copy);
         return kExitFailed;
     }
     ScopedHandle process(started.hProcess), thread(started.hThread);
@@ -97,13 +100,22 @@ int RunFromPrivateCopy(const std::wstring& ownPath, const std::wstring& installD
 
     int reported = kExitFailed;
     DWORD read = 0;
-    if (ReadFile(readEnd, &reported, sizeof reported, &read, nullptr) && read == sizeof reported)
+    if (ReadFile(readEnd, &reported, sizeof reported, &read, nullptr) && read == sizeof reported) {
+        // Then the words of its outcome, up to the pipe's end: this run's outcome line says what the copy's says.
+        std::wstring outcome;
+        wchar_t part[128];
+        while (ReadFile(readEnd, part, sizeof part, &read, nullptr) && read > 0)
+            outcome.append(part, read / sizeof(wchar_t));
+        if (!outcome.empty())
+            NoteUninstallCause(outcome);
         return reported;
+    }
     // Ended, or crashed, before its run was over: its status is no outcome of an uninstall.
     WaitForSingleObject(process.get(), INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.get(), &status);
     Trace(L"failed copy ended without its exit code, status " + std::to_wstring(status));
+    NoteUninstallCause(L"incomplete 1 private-copy " + copy);
     return kExitFailed;
 }
 
@@ -115,6 +127,8 @@ void ReportExitCodeToOriginal(int exitCode)
     ScopedHandle pipe(output);  // closed once written: the original then reads the pipe's end
     DWORD written = 0;
     WriteFile(pipe.get(), &exitCode, sizeof exitCode, &written, nullptr);  // a lost report gives the original 1
+    const std::wstring outcome = UninstallOutcomeText(exitCode, UninstallCause(), UnfinishedSoFar());
+    WriteFile(pipe.get(), outcome.data(), static_cast<DWORD>(outcome.size() * sizeof(wchar_t)), &written, nullptr);
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
 }
 

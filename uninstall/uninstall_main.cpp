@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/run_log.h"
+#include "base/run_outcome.h"
 #include "base/step_trace.h"
 #include "base/system_library.h"
 #include "manifest/install_manifest.h"
@@ -44,9 +46,10 @@ std::vector<std::wstring> Arguments()
     return arguments;
 }
 
-int Refuse(const std::wstring& why, bool silent, const wchar_t* notice = kRefusedNotice)
+int Refuse(const std::wstring& why, bool silent, const std::wstring& outcome, const wchar_t* notice = kRefusedNotice)
 {
     Trace(L"refused " + why);
+    NoteUninstallCause(outcome);
     if (!silent)
         skin::ShowMessage(notice);
     return kExitFailed;
@@ -58,6 +61,7 @@ int UninstallerMain()
     const std::wstring own = OwnProgramPath();
     if (!arguments.valid || own.empty()) {
         Trace(L"refused command line");  // no notice: a tool, not a user, passes arguments
+        NoteUninstallCause(RefusedOutcome(L"switch"));
         return kExitFailed;
     }
     const std::wstring given = NormalPath(arguments.installDir.empty() ? FolderOf(own) : arguments.installDir);
@@ -65,12 +69,17 @@ int UninstallerMain()
     // letter, a link on the way), by the installer's own guard.
     const FolderVerdict verdict = JudgeFolder(given, FolderUse::Removal, MachineFolderGuard());
     std::wstring refusal = verdict.Refused() ? VerdictText(verdict) : std::wstring();
-    if (refusal.empty() && IsLinkPath(given))
+    std::wstring reason = refusal;  // the outcome's: a word first
+    if (refusal.empty() && IsLinkPath(given)) {
         refusal = L"a link";
-    if (refusal.empty())
+        reason = L"link " + given;
+    }
+    if (refusal.empty()) {
         refusal = InstallProofRefusal(GatherInstallEvidence(g_manifest, given, own));
+        reason = L"not-an-install " + given;
+    }
     if (!refusal.empty())
-        return Refuse(given + L": " + refusal, arguments.silent);
+        return Refuse(given + L": " + refusal, arguments.silent, RefusedOutcome(reason));
     // From here on the folder goes by its final path, however it was written
     // (a short name, another letter case): what names it in the registry and
     // in links compares with that. A missing folder keeps its text.
@@ -83,7 +92,7 @@ int UninstallerMain()
     // under the first one's hands, and each would report the other's work.
     ScopedHandle running(CreateMutexW(nullptr, FALSE, kUninstallRunsMutex));
     if (running.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
-        return Refuse(L"another uninstall runs", arguments.silent, kAlreadyRunningNotice);
+        return Refuse(L"another uninstall runs", arguments.silent, L"busy", kAlreadyRunningNotice);
     // Nothing of this run may keep the install directory in use. Should the
     // change fail, the run still goes on: the folder it holds is left and
     // reported like any folder in use, and the trace says why.
@@ -98,10 +107,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     // Elevated: never load a DLL planted beside the program.
     RestrictDllSearchToSystem();
+    const std::wstring noLog = StartRunLog(ZK_UNINSTALL_TRACE_WORD_W);
+    Trace(noLog.empty() ? L"run-log " + RunLogPath() : L"run-log: none, " + noLog);
     ComApartment com;  // the shell's verbs and folders
     winfx::Module().Init(instance);
     int exitCode = UninstallerMain();
     ReportExitCodeToOriginal(exitCode);  // a copy that refused, or was cancelled, ends with a report too
+    TraceOutcome(ZK_UNINSTALL_TRACE_WORD_W, UninstallOutcomeText(exitCode, UninstallCause(), UnfinishedSoFar()));
     winfx::Module().Term();
     return exitCode;
 }

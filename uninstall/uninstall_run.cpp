@@ -40,6 +40,36 @@ std::wstring FolderOf(const std::wstring& programPath)
     return slash == std::wstring::npos ? std::wstring() : programPath.substr(0, slash);
 }
 
+std::wstring UninstallOutcomeText(int exitCode, const std::wstring& cause, const Unfinished& unfinished)
+{
+    switch (exitCode) {
+    case kExitDone: return L"ok";
+    case kExitRestartNeeded: return L"ok restart-needed";
+    case kExitCancelled: return L"cancelled";
+    default: break;
+    }
+    if (!cause.empty())
+        return cause;
+    return unfinished.count ? CompletionOutcome(unfinished) : L"incomplete 1 unknown";
+}
+
+namespace {
+
+std::wstring g_cause;  // the main thread's alone
+
+}  // namespace
+
+void NoteUninstallCause(const std::wstring& outcome)
+{
+    if (g_cause.empty())
+        g_cause = outcome;
+}
+
+const std::wstring& UninstallCause()
+{
+    return g_cause;
+}
+
 int ExitCodeFor(const UninstallOutcome& outcome)
 {
     if (outcome.cancelled)

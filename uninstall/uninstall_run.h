@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run_outcome.h"
 #include "product/product_names.h"
 
 struct UninstallArguments {
@@ -48,6 +49,16 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitCancelled = 1602;
 constexpr int kExitRestartNeeded = 3010;
+
+// The words of the run's outcome line (base/run_outcome.h) for its exit
+// code: 0 "ok", 3010 "ok restart-needed", 1602 "cancelled"; for 1 the cause
+// noted where the run stopped ("refused <reason>", "busy", "in-use <client>"),
+// else what is unfinished ("incomplete <count> <first item>").
+std::wstring UninstallOutcomeText(int exitCode, const std::wstring& cause, const Unfinished& unfinished);
+// The cause of a run that ends with 1 before its removals, noted where it
+// stops; the first one noted counts.
+void NoteUninstallCause(const std::wstring& outcome);
+const std::wstring& UninstallCause();
 
 // Held by the run that does the work (the copy, or a run from outside the
 // install directory) for as long as it works: a second one ends at once.

@@ -6,8 +6,8 @@
 #include "base/run_command.h"
 #include "engine/worker_paths.h"
 #include "product/product_names.h"
+#include "system/client_close.h"
 #include "system/uninstall_file_head.h"
-#include "uninstall/client_close.h"
 #include "uninstall/file_removal.h"
 #include "skin/common_dlg.h"
 #include "uninstall/removal_ledger.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr DWORD kClientCloseWaitMs = 10000;
 constexpr size_t kMaxUninstallDataBytes = 64 * 1024;  // far above any edition's record
 
 // "确定要卸载<ProductName>吗？\n将删除<ProductName>及其所有组件"
@@ -91,8 +90,9 @@ int RunUninstall(const InstallManifest& m, const UninstallDir& dir, bool silent)
         ledger.Step(L"cancelled");
         return kExitCancelled;
     }
-    if (!CloseRunningClient(dir.final, kClientCloseWaitMs, ledger)) {
+    if (!CloseRunningClient(dir.final, kClientCloseWaitMs, [&](const std::wstring& step) { ledger.Step(step); })) {
         ledger.Failed(L"close", L"client", ERROR_TIMEOUT);  // still running after the wait and the end request
+        NoteUninstallCause(L"in-use " + dir.final + L"\\" ZK_CLIENT_FILE_W);
         return kExitFailed;
     }
 

@@ -1,5 +1,5 @@
 // A silent install meeting what a real machine holds: a file in use, a stale
-// folder that is a link to the user's data elsewhere, a drive that fills up.
+// folder that is a link to the user's data elsewhere, a drive too small.
 // Each time the installer finishes (exit code 2 comes only after the install
 // worker is done) and leaves what is not its own alone.
 #include <gtest/gtest.h>
@@ -32,11 +32,15 @@ std::vector<std::wstring> FailureLines(const std::vector<std::wstring>& trace)
     return failures;
 }
 
-TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContentAndLeavesATrace)
+// Held before the run begins: the silent run finds it before any work and
+// ends in-use, naming it, with nothing of the folder changed (a half-written
+// install would mix the old client's files with the new ones).
+TEST(InstallFaults, APayloadFileHeldOpenEndsTheRunInUseWithNothingChanged)
 {
     std::wstring dir = FreshDirectory(L"held");
     std::wstring held = dir + L"\\ZKCore.dll";
     WriteFileBytes(held, "the running client's copy");
+    WriteFileBytes(dir + L"\\ZKNet.dll", "the earlier install's");
     HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
 
@@ -45,16 +49,14 @@ TEST(InstallFaults, APayloadFileHeldOpenKeepsItsOldContentAndLeavesATrace)
     CloseHandle(handle);
 
     EXPECT_EQ(ReadFileOrEmpty(held), "the running client's copy");
-    EXPECT_GT(ReadFileOrEmpty(dir + L"\\ZKNet.dll").size(), 0u) << "the files after it are written";
-    EXPECT_TRUE(FileExists(dir + L"\\uninstall.dat")) << "the install went on to its end";
-    // The payload is written below the directory in its slash form.
-    std::wstring slashHeld = held;
-    std::replace(slashHeld.begin(), slashHeld.end(), L'\\', L'/');
-    EXPECT_EQ(FailureLines(trace), std::vector<std::wstring>{L"payload failed " + slashHeld + L" error 32\n"})
-        << "the held file, and nothing else, failed";
-    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::wstring& line) {
-        return line.rfind(ZK_INSTALL_TRACE_WORD_W L" ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, L" done\n") == 0;
-    })) << "the trace is read to the worker's last line";
+    EXPECT_EQ(ReadFileOrEmpty(dir + L"\\ZKNet.dll"), "the earlier install's") << "nothing else written either";
+    EXPECT_FALSE(FileExists(dir + L"\\uninstall.dat"));
+    EXPECT_TRUE(FailureLines(trace).empty()) << "no write was tried";
+    ASSERT_FALSE(trace.empty());
+    const std::wstring last = trace.back();
+    const std::wstring outcome = L" outcome in-use " + held + L"\n";
+    EXPECT_TRUE(last.size() > outcome.size() && last.compare(last.size() - outcome.size(), outcome.size(), outcome) == 0)
+        << std::string(last.begin(), last.end());
     RemoveTree(dir);
 }
 
@@ -119,7 +121,9 @@ TEST(InstallFaults, AnInstallLogHeldOpenStillGetsTheValuesWritten)
 }
 
 // X: is a 20 MiB drive (scripts/small-drives.sh); the payload is about 62 MB.
-TEST(InstallFaults, ADriveThatFillsUpEndsTheInstallNormally)
+// The silent run measures before any work: it writes nothing there, and the
+// data of others on the drive and elsewhere stays as it was.
+TEST(InstallFaults, ADriveTooSmallForThePayloadGetsNothingWritten)
 {
     const std::wstring drive = L"X:";
     std::string sentinel(1024 * 1024, 's');
@@ -128,13 +132,15 @@ TEST(InstallFaults, ADriveThatFillsUpEndsTheInstallNormally)
     WriteFileBytes(drive + L"\\keep\\data.bin", sentinel);
     std::wstring elsewhere = FreshDirectory(L"elsewhere");
     WriteFileBytes(elsewhere + L"\\data.bin", sentinel);
+    ULARGE_INTEGER before = {};
+    ASSERT_TRUE(GetDiskFreeSpaceExW((drive + L"\\").c_str(), &before, nullptr, nullptr));
 
     EXPECT_EQ(RunInstaller(L"/S x " + drive + L"\\zk 0 0", kInstallTimeoutMs), kInstallerExitCode);
 
     ULARGE_INTEGER free = {};
     ASSERT_TRUE(GetDiskFreeSpaceExW((drive + L"\\").c_str(), &free, nullptr, nullptr));
-    EXPECT_LT(free.QuadPart, 1024u * 1024u) << "the drive did fill up";
-    EXPECT_TRUE(FileExists(drive + L"\\zk\\" ZK_CLIENT_FILE_W));
+    EXPECT_EQ(free.QuadPart, before.QuadPart) << "nothing was written to the drive";
+    EXPECT_FALSE(DirectoryExists(drive + L"\\zk"));
     EXPECT_TRUE(ReadFileOrEmpty(drive + L"\\keep\\data.bin") == sentinel);
     EXPECT_TRUE(ReadFileOrEmpty(elsewhere + L"\\data.bin") == sentinel);
     RemoveTree(drive + L"\\zk");

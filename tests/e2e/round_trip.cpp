@@ -141,8 +141,8 @@ std::vector<std::wstring> MachineRoundTrip::ExpectSnapshotSeesInstall(const Mach
     return installed;
 }
 
-// A difference the round trip allows: install.log, and the temporary
-// copies (report tool "Ver...", uninstaller "Uni...") with their
+// A difference the round trip allows: install.log, each run's log, and the
+// temporary copies (report tool "Ver...", uninstaller "Uni...") with their
 // pending-deletion entries.
 bool MachineRoundTrip::Allowed(const std::wstring& difference) const
 {
@@ -154,6 +154,9 @@ bool MachineRoundTrip::Allowed(const std::wstring& difference) const
     for (const wchar_t* kind : {L"+ file ", L"+ folder "})
         if (StartsWithIgnoringCase(difference, kind) && TemporaryCopy(difference.substr(wcslen(kind))))
             return true;
+    for (const wchar_t* word : {ZK_INSTALL_TRACE_WORD_W, ZK_UNINSTALL_TRACE_WORD_W})
+        if (StartsWithIgnoringCase(difference, L"+ file " + temp_ + L"\\" + word + L"-"))
+            return true;  // a run's log
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pe_image.h"
+#include "support/run_logs.h"
 #include "support/standin_records.h"
 #include "support/wait.h"
 #include "wizard_driver.h"
@@ -31,6 +32,16 @@ using namespace wizard_driver;
 constexpr UINT kUnlisten = 11225;
 // The stand-in client, copied beside this program by the test's runner.
 constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\" ZK_CLIENT_FILE_W;
+// What the wizard says instead of the finish notice after a write that failed:
+// "<ProductName>安装未完成\n请重新运行安装程序完成安装".
+const std::wstring kInstallIncomplete = ZK_PRODUCT_NAME_W
+    L"\u5b89\u88c5\u672a\u5b8c\u6210\n\u8bf7\u91cd\u65b0\u8fd0\u884c\u5b89\u88c5\u7a0b\u5e8f\u5b8c\u6210\u5b89\u88c5";
+constexpr wchar_t kInstallWord[] = ZK_INSTALL_TRACE_WORD_W;
+
+bool StartsWith(const std::wstring& text, const std::wstring& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
 
 std::wstring InstallLocation()
 {
@@ -101,9 +112,11 @@ protected:
 };
 
 // Another program holds the client's file open (reading shared, as a running
-// program's image is): the payload step cannot write it, so the finish notice
-// must not start what is there. The run still ends as it always does.
-TEST_F(WizardInstalls, TheFinishNoticeDoesNotStartAClientThisRunCouldNotWrite)
+// program's image is): the payload step cannot write it. The install is not
+// shown as done: no finish notice, the client not started, but the message
+// that running the installer again finishes it; the half install stays
+// registered, and the run's log ends incomplete, naming the file.
+TEST_F(WizardInstalls, AnInstallThatCouldNotWriteTheClientIsNeverShownAsDone)
 {
     const std::wstring dir = L"C:\\zktest\\held client";
     ASSERT_TRUE(CreateDirectoryW(L"C:\\zktest", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
@@ -120,10 +133,12 @@ TEST_F(WizardInstalls, TheFinishNoticeDoesNotStartAClientThisRunCouldNotWrite)
     SetChildText(custom, kPathBox, dir);
     Click(custom, kCustomPageInstall);
     EXPECT_EQ(AnswerMessage(wizard_->Id(), 1), kFolderExists);
-    EXPECT_NE(WaitForTopmost(wizard_->Id(), kInstallTimeoutMs), nullptr) << "the finish notice shows";
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1, kInstallTimeoutMs), kInstallIncomplete);
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
-    EXPECT_EQ(InstallLocation(), dir) << "the install itself went through";
+    EXPECT_EQ(InstallLocation(), dir) << "the half install stays registered";
     EXPECT_TRUE(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, 3000).empty()) << "the held file was started";
+    const std::wstring outcome = LastOutcome(ReadRunLog(kInstallWord, wizard_->Id()), kInstallWord);
+    EXPECT_TRUE(StartsWith(outcome, L"incomplete 1 payload ")) << std::string(outcome.begin(), outcome.end());
 
     // Control: the held file runs and records its start, so a start would have been seen.
     EXPECT_EQ(StartAndWait(held), 0);
@@ -242,8 +257,10 @@ TEST_F(WizardInstalls, QuickInstallAfterBackTakesTheRestoredPathAndListenersGetW
 }
 
 // X: is the run's own empty drive of exactly 22 MiB: 22.0 MB free passes the
-// quick install's check; a page less does not. (The payload is larger than
-// the drive: what does not fit is not written, and the run still ends.)
+// quick install's check; a page less does not. The payload is larger than the
+// drive: what does not fit is not written, and the run ends without the
+// finish notice and without starting the client, saying the install did not
+// complete; the half install stays registered for the next run to finish.
 TEST_F(WizardInstalls, ExactlyTwentyTwoMegabytesFreePassesALittleLessDoesNot)
 {
     const std::wstring dir = std::wstring(L"X:\\") + edition_under_test::kInstallSubdirName;
@@ -258,8 +275,12 @@ TEST_F(WizardInstalls, ExactlyTwentyTwoMegabytesFreePassesALittleLessDoesNot)
     ASSERT_TRUE(DeleteFileW(filler.c_str()));
     Click(main, 2000);
     EXPECT_NE(WaitForWindowWithChildNamed(wizard_->Id(), L"percentStatic"), nullptr) << "the install begins";
+    EXPECT_EQ(AnswerMessage(wizard_->Id(), 1, kInstallTimeoutMs), kInstallIncomplete);
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
     EXPECT_EQ(InstallLocation(), dir);
+    EXPECT_TRUE(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, 3000).empty()) << "no client of a half install starts";
+    const std::wstring outcome = LastOutcome(ReadRunLog(kInstallWord, wizard_->Id()), kInstallWord);
+    EXPECT_TRUE(StartsWith(outcome, L"incomplete ")) << std::string(outcome.begin(), outcome.end());
 }
 
 // No earlier install: the main page offers the default directory, Program
@@ -361,6 +382,8 @@ TEST_F(WizardInstalls, TheFinishNoticeStartsTheClientOnlyWhenTheEditionSaysSo)
         EXPECT_NE(WaitForTopmost(wizard_->Id(), kInstallTimeoutMs), nullptr) << "the finish notice shows";
         EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
         EXPECT_FALSE(InstallLocation().empty()) << "the install went through";
+        // Control for the incomplete installs: a whole one's log ends ok.
+        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, wizard_->Id()), kInstallWord), L"ok");
         EXPECT_EQ(standIns_->AwaitRecordsOf(ZK_CLIENT_FILE_W, 1, row.starts ? 10000 : 3000).size(), row.starts);
         EXPECT_TRUE(WaitUntil([] { return !FirstProcessNamed(ZK_CLIENT_FILE_W); }, 30000)) << "a client still runs";
     }

@@ -79,6 +79,7 @@ TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
     run.startError = started.error;
     if (!started.process)
         return run;
+    run.processId = started.id;
     CloseHandle(started.process);
 
     std::map<DWORD, HANDLE> processes;  // handles owned by the debug events

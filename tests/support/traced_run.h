@@ -15,6 +15,7 @@ struct TracedRun {
     bool allEnded = false;            // every program of the tree ended within the time
     DWORD startError = 0;             // why it did not start
     bool cut = false;                 // ended by RunTracedCutAt at the line it waited for
+    DWORD processId = 0;              // of the program started
 };
 
 // Starts the command line (program path first) and follows it and every

@@ -365,6 +365,31 @@ TEST(UninstallRun, TheFinishNoticeSaysWhatTheExitCodeSays)
     EXPECT_NE(restart, failed);
 }
 
+// The outcome line's words follow the exit code; a failed run says its cause
+// when it stopped before its removals, else what it left unfinished.
+TEST(UninstallRun, OutcomeWordsMatchTheExitCode)
+{
+    const Unfinished none;
+    const Unfinished two{2, L"delete C:\\g\\ZKCore.dll"};
+    struct {
+        int code;
+        std::wstring cause;
+        Unfinished unfinished;
+        std::wstring outcome;
+    } cases[] = {
+        {0, L"", none, L"ok"},
+        {3010, L"", none, L"ok restart-needed"},
+        {1602, L"", none, L"cancelled"},
+        {1602, L"busy", none, L"cancelled"},
+        {1, L"refused switch", none, L"refused switch"},
+        {1, L"busy", two, L"busy"},
+        {1, L"", two, L"incomplete 2 delete C:\\g\\ZKCore.dll"},
+        {1, L"", none, L"incomplete 1 unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UninstallOutcomeText(c.code, c.cause, c.unfinished), c.outcome) << c.code;
+}
+
 std::string EditionRecord()
 {
     return UninstallRecord(g_manifest.ShortcutName, g_manifest.DisplayName, g_manifest.UninstallLines,

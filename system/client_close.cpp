@@ -1,4 +1,4 @@
-#include "uninstall/client_close.h"
+#include "system/client_close.h"
 
 #include <algorithm>
 #include <utility>
@@ -90,7 +90,7 @@ bool ClientIsRunning(const std::wstring& installFinal)
     return false;
 }
 
-bool CloseRunningClient(const std::wstring& installFinal, DWORD waitMs, RemovalLedger& ledger)
+bool CloseRunningClient(const std::wstring& installFinal, DWORD waitMs, const ClientCloseNote& note)
 {
     std::vector<HWND> named;  // other programs' windows, each named once
     for (int round = 0; round < kRounds; ++round) {
@@ -101,17 +101,17 @@ bool CloseRunningClient(const std::wstring& installFinal, DWORD waitMs, RemovalL
             if (!process.valid()) {
                 if (std::find(named.begin(), named.end(), window) == named.end()) {
                     named.push_back(window);
-                    ledger.Step(L"not-client " + std::to_wstring(marked.processId) + L" " + marked.image);
+                    note(L"not-client " + std::to_wstring(marked.processId) + L" " + marked.image);
                 }
                 continue;
             }
             closing = true;
-            ledger.Step(L"close-client " + std::to_wstring(marked.processId));
+            note(L"close-client " + std::to_wstring(marked.processId));
             PostCloseRequest(window);
             PostCloseRequest(FindMarkedBelow(window, kClientInnerMarker));
             if (WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0)
                 break;
-            ledger.Step(L"end-client " + std::to_wstring(marked.processId));
+            note(L"end-client " + std::to_wstring(marked.processId));
             if (TerminateProcess(process.get(), 0))
                 WaitForSingleObject(process.get(), kAfterTerminateMs);
             break;
