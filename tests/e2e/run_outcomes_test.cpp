@@ -104,14 +104,16 @@ TEST_F(RunOutcomes, EachSilentInstallSaysHowItEndedInItsOwnLog)
     struct {
         const char* what;
         std::wstring arguments;
-        std::wstring outcome;  // the whole outcome, or its start when it ends with a space
+        std::wstring outcome;  // the whole outcome of a run that changes the machine, else its start
         bool changes;
     } rows[] = {
         {"a folder of its own", L"/s x " + good + L" 0 0", L"ok", true},
-        {"the Windows folder", L"/s x C:\\Windows 0 0", L"refused ", false},
+        {"the Windows folder", L"/s x C:\\Windows 0 0", L"refused protected ", false},
         {"a drive root", L"/s x C:\\ 0 0", L"refused drive-root", false},
-        {"a double quote", L"/s x \"C:\\zkruns\\a\\\"b\" 0 0", L"refused quote", false},
-        {"the Windows folder by its short name's other letter", L"/s x Y:\\windows 0 0", L"refused ", false},
+        {"a double quote", L"/s x \"C:\\zkruns\\a\\\"b\" 0 0", L"refused forbidden-char", false},
+        {"the Windows folder by another drive letter", L"/s x Y:\\windows 0 0", L"refused protected ", false},
+        {"another installer's switch", L"/s x /D=" + good + L" 0 0", L"refused switch /D=", false},
+        {"a stream of the Windows folder", L"/s x C:\\Windows:x 0 0", L"refused stream", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -121,10 +123,10 @@ TEST_F(RunOutcomes, EachSilentInstallSaysHowItEndedInItsOwnLog)
         const LoggedRun run = Traced(kInstallWord, Installer() + L" " + row.arguments);
         EXPECT_EQ(run.traced.exitCode, kInstallerExitCode);
         ExpectLogIsTheTrace(run);
-        if (row.outcome.back() == L' ')
-            EXPECT_TRUE(StartsWith(run.outcome, row.outcome)) << Narrow(run.outcome);
-        else
+        if (row.changes)
             EXPECT_EQ(run.outcome, row.outcome);
+        else
+            EXPECT_TRUE(StartsWith(run.outcome, row.outcome)) << Narrow(run.outcome);
         if (row.changes) {
             EXPECT_FALSE(SnapshotDifferences(before, Machine()).empty()) << "control: the snapshot sees an install";
             continue;
@@ -258,6 +260,31 @@ TEST_F(RunOutcomes, ARunningClientIsClosedAndReplacedAnotherHolderLeavesAllAsItW
     ExpectMachineAsBefore(before);
 }
 
+// The temporary folder by a link (C:\\zkfixture\\linked\\data leads to
+// C:\\zkfixture\\outside, made by the runner): no log is made through it, the
+// run goes on and its debugger output says why; the outcome line is still
+// its last. Control: the same run with the plain folder has its log.
+TEST_F(RunOutcomes, NoLogIsMadeThroughALinkedTemporaryFolder)
+{
+    const std::wstring linked = std::wstring(round_trip::kFixtures) + L"\\linked\\data";
+    const std::wstring outside = std::wstring(round_trip::kFixtures) + L"\\outside";
+    const std::vector<std::wstring> outsideBefore = ListDirectory(outside);
+    TracedRun run;
+    {
+        ScopedEnvironment temp(L"TEMP", linked), tmp(L"TMP", linked);
+        run = RunTraced(Installer() + L" /s x C:\\Windows 0 0");
+    }
+    EXPECT_EQ(ListDirectory(outside), outsideBefore) << "nothing written through the link";
+    EXPECT_TRUE(ReadRunLog(kInstallWord, run.processId).path.empty());
+    EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(),
+                            [](const std::wstring& line) { return line.find(L" run-log: none, ") != std::wstring::npos; }));
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_NE(run.lines.back().find(L" outcome refused "), std::wstring::npos);
+
+    const LoggedRun plain = Traced(kInstallWord, Installer() + L" /s x C:\\Windows 0 0");
+    EXPECT_FALSE(plain.log.path.empty()) << "control: the plain folder gets its log";
+}
+
 // X: is the run's own empty drive of 22 MiB (run_in_fresh_prefix.sh
 // --small-drive); the payload needs about three times that. The silent run
 // measures first and writes nothing there.
@@ -325,7 +352,8 @@ TEST_F(RunOutcomes, TheUninstallerSaysOkOrRefusedAsItsExitCode)
         long exitCode;
         std::wstring outcome;  // or its start, ending in a space
     } rows[] = {
-        {"the Windows folder", L" -s C:\\Windows", 1, L"refused "},
+        {"the Windows folder", L" -s C:\\Windows", 1, L"refused protected "},
+        {"a folder that holds no install", L" -s C:\\zkruns", 1, L"refused not-an-install "},
         {"another installer's switches", L" /S /D=C:\\zkruns", 1, L"refused switch"},
         {"its own install", L" -s", 0, L"ok"},
     };
