@@ -266,6 +266,38 @@ TEST_F(Uninstall, MarkedWindowOfAnotherProgramSurvivesAndTheClientCloses)
     CloseHandle(other);
 }
 
+// Uninstalling one install leaves the running client of another install of
+// the product alone: it is not the client of the folder being removed. The
+// control: that install's own uninstall closes it.
+TEST_F(Uninstall, AnotherInstallsRunningClientIsLeftAlone)
+{
+    const std::wstring running = L"C:\\zktest\\running elsewhere";
+    const std::wstring removed = L"C:\\zktest\\removed here";
+    StandInLog standIns(std::wstring(kTools) + L"\\standins-two-installs.log");
+    Install(running, true);
+    ASSERT_EQ(standIns.AwaitRecordsOf(ZK_CLIENT_FILE_W, 1).size(), 1u);
+    ASSERT_TRUE(WaitUntil(MarkedClientWindowExists, 10000));
+    Install(removed);
+    // The only client running is the other install's: each "close-main" is its.
+    auto closes = [&standIns] {
+        std::vector<StandInRecord> client = standIns.RecordsOf(ZK_CLIENT_FILE_W);
+        return std::count_if(client.begin(), client.end(), [](const StandInRecord& r) { return r.event == L"close-main"; });
+    };
+
+    TracedRun run = RunToolsUninstaller(L"-s \"" + removed + L"\"");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(removed));
+    EXPECT_TRUE(MarkedClientWindowExists()) << "the other install's client was closed";
+    EXPECT_EQ(closes(), 0);
+    EXPECT_TRUE(FileExists(running + L"\\" ZK_CLIENT_FILE_W));
+
+    EXPECT_EQ(RunToolsUninstaller(L"-s \"" + running + L"\"").exitCode, 0);
+    EXPECT_EQ(closes(), 1);
+    EXPECT_FALSE(MarkedClientWindowExists());
+    EXPECT_FALSE(DirectoryExists(running));
+    ExpectNothingOfTheProductRegistered();
+}
+
 TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
 {
     const std::wstring dir = std::wstring(kFixtures) + L"\\linked";
