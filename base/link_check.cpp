@@ -6,8 +6,8 @@
 
 #include "base/folder_identity.h"
 #include "base/path_form.h"
-#include "base/scoped_handle.h"
 #include "base/same_name.h"
+#include "base/scoped_handle.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/folder_identity.h"
-#include "base/scoped_memory.h"
 #include "base/same_name.h"
+#include "base/scoped_memory.h"
 
 const char kPrivateFolderSecurity[] = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 

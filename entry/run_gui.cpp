@@ -7,12 +7,12 @@
 #include "entry/install_lock.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
-#include "product/product_names.h"
-#include "skin/common_dlg.h"
 #include "pages/page_texts.h"
 #include "pages/resource_gate.h"
 #include "pages/start_report.h"
 #include "pages/wizard_flow.h"
+#include "product/product_names.h"
+#include "skin/common_dlg.h"
 
 namespace {
 

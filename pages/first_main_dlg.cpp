@@ -7,11 +7,10 @@
 #include "base/gdi.h"
 #include "base/install_dir_checks.h"
 #include "base/scoped_handle.h"
+#include "base/scoped_lock.h"
 #include "engine/directories.h"
 #include "engine/free_space.h"
 #include "manifest/install_dir_context.h"
-#include "product/product_names.h"
-#include "skin/common_dlg.h"
 #include "pages/page_fades.h"
 #include "pages/page_messages.h"
 #include "pages/page_texts.h"
@@ -26,7 +25,9 @@
 #include "pages/window_setup.h"
 #include "pages/wizard_exit.h"
 #include "pages/wizard_lock.h"
+#include "product/product_names.h"
 #include "skin/check_button.h"
+#include "skin/common_dlg.h"
 #include "skin/fade.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
@@ -34,7 +35,6 @@
 #include "system/running_client.h"
 #include "winfx/app_module.h"
 #include "winfx/center_window.h"
-#include "base/scoped_lock.h"
 
 namespace pages {
 

@@ -7,8 +7,8 @@
 
 #include "manifest/install_manifest.h"
 #include "pages/control_table.h"
-#include "pages/page_backgrounds.h"
 #include "pages/display_path.h"
+#include "pages/page_backgrounds.h"
 #include "pages/wizard_flow.h"
 #include "winfx/dialog.h"
 #include "winfx/message_loop.h"

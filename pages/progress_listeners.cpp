@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/scoped_lock.h"
 #include "pages/page_messages.h"
 #include "pages/wizard_lock.h"
-#include "base/scoped_lock.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "base/scoped_handle.h"
 #include "manifest/install_manifest.h"
-#include "product/product_names.h"
-#include "skin/common_dlg.h"
 #include "pages/page_messages.h"
 #include "pages/progress_listeners.h"
 #include "pages/start_report.h"
+#include "product/product_names.h"
+#include "skin/common_dlg.h"
 #include "system/running_client.h"
 
 namespace pages {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/delete_tree.h"
 #include "base/scoped_handle.h"
+#include "engine/delete_tree.h"
 #include "uninstall/removal_plan.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "engine/private_temp_folder.h"
 #include "base/scoped_handle.h"
 #include "base/step_trace.h"
+#include "engine/private_temp_folder.h"
 #include "product/product_names.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/uninstall_run.h"

@@ -2,15 +2,15 @@
 
 #include <shlobj.h>
 
-#include "base/cp936.h"
 #include "base/com.h"
+#include "base/cp936.h"
 #include "base/folder_identity.h"
 #include "base/link_check.h"
 #include "base/path_exists.h"
+#include "base/registry_key.h"
 #include "system/previous_install.h"
 #include "system/product_links.h"
 #include "system/registry.h"
-#include "base/registry_key.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/taskbar_pin.h"

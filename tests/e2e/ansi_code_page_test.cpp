@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "edition_under_test.h"
 #include "base/cp936.h"
 #include "base/slot.h"
+#include "edition_under_test.h"
 #include "engine/install_dir.h"
 #include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include "base/folder_identity.h"
 #include "installed_system.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/shell_link.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

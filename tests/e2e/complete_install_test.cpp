@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "base/cp936.h"
 #include "edition_under_test.h"
 #include "installed_system.h"
-#include "base/cp936.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "version_resource.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "machine_snapshot.h"
+#include "product/product_names.h"
 #include "resource_damage.h"
 #include "round_trip.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "support/traced_run.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "machine_snapshot.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "resource_damage.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/traced_run.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "installed_system.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
-#include "product/product_names.h"
 
 namespace {
 

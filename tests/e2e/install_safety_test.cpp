@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "installed_system.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

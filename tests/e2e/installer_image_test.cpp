@@ -12,12 +12,12 @@
 
 #include "edition_under_test.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/app_manifest.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pe_image.h"
 #include "version_resource.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "installed_system.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/wait.h"
-#include "product/product_names.h"
 
 namespace round_trip {
 

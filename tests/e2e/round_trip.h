@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "machine_snapshot.h"
-#include "support/traced_run.h"
 #include "product/product_names.h"
+#include "support/traced_run.h"
 
 namespace round_trip {
 

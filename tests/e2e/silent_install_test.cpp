@@ -12,11 +12,11 @@
 #include "edition_under_test.h"
 #include "installed_system.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // but ignores the close request, under a file name other than the client's.
 // It signals kStubbornClientAskedEvent (when a test made it) each time it is
 // asked, and ends by itself after a minute, should nobody end it.
+#include "stubborn_client.h"
 #include <windows.h>
 #include "product/product_names.h"
-#include "stubborn_client.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
-#include "product/product_names.h"
 
 namespace {
 

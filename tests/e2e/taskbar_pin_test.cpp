@@ -8,13 +8,13 @@
 #include <string>
 
 #include "installed_system.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/links.h"
 #include "support/shell_link.h"
 #include "support/standin_records.h"
 #include "windows_version.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include "edition_under_test.h"
 #include "installed_system.h"
 #include "machine_snapshot.h"
+#include "product/product_names.h"
 #include "round_trip.h"
+#include "stubborn_client.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/process_start.h"
@@ -28,8 +30,6 @@
 #include "support/wait.h"
 #include "system/running_client.h"
 #include "uninstall/uninstall_run.h"
-#include "product/product_names.h"
-#include "stubborn_client.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "pages/quit_dlg.h"
 #include "pages/second_main_dlg.h"
 #include "pages/third_main_dlg.h"
+#include "product/product_names.h"
 #include "skin/image_ids.h"
 #include "skin/skin_text.h"
 #include "support/files.h"
@@ -30,7 +31,6 @@
 #include "support/standin_records.h"
 #include "support/wait.h"
 #include "wizard_driver.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "edition_under_test.h"
 #include "installed_system.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/pe_image.h"
@@ -22,7 +23,6 @@
 #include "support/standin_records.h"
 #include "support/wait.h"
 #include "wizard_driver.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "installed_system.h"
 #include "machine_snapshot.h"
+#include "product/product_names.h"
 #include "round_trip.h"
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/standin_records.h"
 #include "wizard_driver.h"
-#include "product/product_names.h"
 
 namespace {
 

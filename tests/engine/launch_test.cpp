@@ -13,10 +13,10 @@
 #include "engine/payload.h"
 #include "engine/private_temp_folder.h"
 #include "engine/usage_report.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/scratch_test.h"
 #include "support/standin_records.h"
-#include "product/product_names.h"
 
 namespace {
 

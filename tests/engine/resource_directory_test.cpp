@@ -3,8 +3,8 @@
 // way a broken download or a careless editor leaves one. No row may fault,
 // and each damaged one is refused, by the reader and by the check, while the
 // undamaged image and an entry that ends exactly at the image's end pass.
-#include "engine/resource_check.h"
 #include "engine/resource_directory.h"
+#include "engine/resource_check.h"
 
 #include <gtest/gtest.h>
 

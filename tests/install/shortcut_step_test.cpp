@@ -13,9 +13,9 @@
 #include "base/slot.h"
 #include "install/install_worker.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/scratch_test.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "install_log_tail.h"
+#include "product/product_names.h"
 #include "scratch_registry.h"
 #include "system/registry.h"
 #include "system/registry_writer.h"
-#include "product/product_names.h"
 
 namespace {
 

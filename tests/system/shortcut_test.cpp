@@ -8,12 +8,12 @@
 
 #include "base/cp936.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/shell_link.h"
 #include "system/shell_folder.h"
 #include "system/shortcut_maker.h"
 #include "system/shortcuts.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "product/product_names.h"
 #include "support/files.h"
 #include "system/sub_sales_id.h"
-#include "product/product_names.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "product/product_names.h"
 #include "system/icon_animation.h"
 #include "system/taskbar_pin.h"
-#include "product/product_names.h"
 
 namespace {
 

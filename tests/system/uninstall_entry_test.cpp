@@ -4,10 +4,10 @@
 
 #include "install_log_tail.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "scratch_registry.h"
 #include "system/registry.h"
 #include "system/uninstall_entry.h"
-#include "product/product_names.h"
 
 namespace {
 

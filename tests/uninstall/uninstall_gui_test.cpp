@@ -13,12 +13,12 @@
 
 #include "engine/uninstall_data.h"
 #include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "support/files.h"
 #include "support/process_start.h"
-#include "system/running_client.h"
 #include "support/screen.h"
 #include "support/wait.h"
-#include "product/product_names.h"
+#include "system/running_client.h"
 
 namespace {
 

@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "base/cp936.h"
+#include "base/folder_guard.h"
+#include "base/install_dir_checks.h"
+#include "base/protected_folders.h"
 #include "edition_under_test.h"
 #include "engine/uninstall_data.h"
-#include "manifest/install_manifest.h"
-#include "base/cp936.h"
-#include "base/install_dir_checks.h"
-#include "base/folder_guard.h"
-#include "base/protected_folders.h"
 #include "engine/worker_paths.h"
+#include "manifest/install_manifest.h"
+#include "product/product_names.h"
 #include "uninstall/install_dir_check.h"
 #include "uninstall/install_proof.h"
 #include "uninstall/removal_ledger.h"
@@ -28,7 +29,6 @@
 #include "uninstall/uninstall_commands.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstaller.h"
-#include "product/product_names.h"
 
 namespace {
 
