@@ -5,6 +5,8 @@ the other Windows headers). Only the lines from the first include to the last
 are judged: the rest of a file keeps the layout it was written with.
 
     check_includes.py [ROOT]   lists each file whose includes are out of order"""
+import concurrent.futures
+import os
 import pathlib
 import subprocess
 import sys
@@ -26,18 +28,19 @@ def sorted_text(path, text, first, last):
     return run.stdout
 
 
+def out_of_order(path):
+    text = path.read_text(encoding="utf-8")
+    lines = include_lines(text)
+    return bool(lines) and sorted_text(path, text, *lines) != text
+
+
 def unsorted(root):
     """The sources below ROOT whose includes the formatter would reorder."""
-    found = []
-    for folder in SOURCE_FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in (".h", ".cpp") or "build" in path.relative_to(root).parts[:1]:
-                continue
-            text = path.read_text(encoding="utf-8")
-            lines = include_lines(text)
-            if lines and sorted_text(path, text, *lines) != text:
-                found.append(path.relative_to(root))
-    return found
+    paths = [path for folder in SOURCE_FOLDERS for path in sorted((root / folder).rglob("*"))
+             if path.suffix in (".h", ".cpp")]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        verdicts = list(pool.map(out_of_order, paths))
+    return [path.relative_to(root) for path, verdict in zip(paths, verdicts) if verdict]
 
 
 def main():

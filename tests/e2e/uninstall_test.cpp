@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shlobj.h>
 #include <knownfolders.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
