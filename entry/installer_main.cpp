@@ -24,10 +24,10 @@
 #include "install/install_worker.h"
 #include "manifest/install_dir_context.h"
 #include "manifest/install_manifest.h"
-#include "product/product_names.h"
 #include "pages/wizard_flow.h"
-#include "system/client_close.h"
+#include "product/product_names.h"
 #include "skin/skin_image.h"
+#include "system/client_close.h"
 #include "winfx/app_module.h"
 
 namespace {
