@@ -22,6 +22,7 @@
 #include "support/installer_run.h"
 #include "support/run_logs.h"
 #include "support/traced_run.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -207,9 +208,7 @@ bool MarkedClientWindowExists()
 
 bool AwaitMarkedClientWindow()
 {
-    for (int waited = 0; !MarkedClientWindowExists() && waited < 20000; waited += 50)
-        Sleep(50);
-    return MarkedClientWindowExists();
+    return WaitUntil(MarkedClientWindowExists, 20000);
 }
 
 // The install's own client running from the install directory is asked to
