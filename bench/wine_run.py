@@ -139,8 +139,9 @@ class Process:
         if sample is None:
             return False
         self.samples += 1
-        anon, rss, self.preempted = sample
+        anon, rss = sample
         self.peak_anon, self.peak_rss = max(self.peak_anon, anon), max(self.peak_rss, rss)
+        self.preempted = max(self.preempted, times_preempted(self.pid))
         self.major_faults = major_faults(read_proc(self.pid, "stat")) or self.major_faults
         return True
 
@@ -176,8 +177,7 @@ class Run:
 
 
 def memory_sample(pid):
-    """(RssAnon, VmRSS) in bytes and the involuntary context switches so far,
-    or None once the process is gone."""
+    """(RssAnon, VmRSS) in bytes, or None once the process is gone."""
     try:
         with open(f"/proc/{pid}/status") as f:
             text = f.read()
@@ -185,10 +185,27 @@ def memory_sample(pid):
         return None
     values = dict(line.split(":", 1) for line in text.splitlines() if ":" in line)
     try:
-        return (int(values["RssAnon"].split()[0]) * 1024, int(values["VmRSS"].split()[0]) * 1024,
-                int(values["nonvoluntary_ctxt_switches"]))
+        return int(values["RssAnon"].split()[0]) * 1024, int(values["VmRSS"].split()[0]) * 1024
     except (KeyError, ValueError):
         return None   # a zombie has no memory lines
+
+
+PREEMPTED = re.compile(rb"^nonvoluntary_ctxt_switches:\s*(\d+)$", re.MULTILINE)
+
+
+def times_preempted(pid):
+    """The involuntary context switches of the process's threads that run now
+    (each thread counts its own: the worker that writes the payload is not
+    the first)."""
+    total = 0
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return 0
+    for tid in threads:
+        m = PREEMPTED.search(read_proc(f"{pid}/task/{tid}", "status") or b"")
+        total += int(m.group(1)) if m else 0
+    return total
 
 
 def stat_fields(stat):
