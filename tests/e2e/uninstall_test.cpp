@@ -298,6 +298,48 @@ TEST_F(Uninstall, AnotherInstallsRunningClientIsLeftAlone)
     ExpectNothingOfTheProductRegistered();
 }
 
+// Documents moved to a folder the shell names by another drive letter
+// (Y: leads to C: here): its text is Y:\..., the folder it is, C:\.... Both
+// programs refuse the folder by the name it has on C:, so a folder is judged
+// by what the shell folder is, not by how the shell writes it. The control:
+// the same folder is taken while Documents is back where it was.
+TEST_F(Uninstall, AShellFolderIsKnownByItsFinalPathToo)
+{
+    ASSERT_TRUE(IsSameFolder(L"Y:\\", L"C:\\")) << "no second drive letter onto C:";
+    const std::wstring onC = L"C:\\zktest\\moved documents";
+    ASSERT_TRUE(CreateDirectoryW(onC.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const wchar_t* const keys[] = {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"};
+    wchar_t before[2][MAX_PATH] = {};
+    for (int i = 0; i < 2; ++i) {
+        DWORD size = sizeof before[i];
+        RegGetValueW(HKEY_CURRENT_USER, keys[i], L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                     nullptr, before[i], &size);
+    }
+    auto setDocuments = [&keys](const std::wstring& path) {
+        for (const wchar_t* key : keys)
+            RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_SZ, path.c_str(),
+                            static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    };
+    setDocuments(L"Y:\\zktest\\moved documents");
+    wchar_t documents[MAX_PATH] = L"";
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    ASSERT_EQ(std::wstring(documents), L"Y:\\zktest\\moved documents") << "Documents did not move";
+
+    EXPECT_EQ(RunInstaller(L"/S x \"" + onC + L"\" 0 0"), kInstallerExitCode);
+    EXPECT_FALSE(FileExists(onC + L"\\" ZK_CLIENT_FILE_W)) << "the installer wrote into Documents";
+    PlantInstall(onC);
+    TracedRun refused = RunToolsUninstaller(L"-s \"" + onC + L"\"");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(FileExists(onC + L"\\" ZK_CLIENT_FILE_W)) << "the uninstaller removed from Documents";
+
+    for (int i = 0; i < 2; ++i)
+        RegSetKeyValueW(HKEY_CURRENT_USER, keys[i], L"Personal", i == 0 ? REG_EXPAND_SZ : REG_SZ, before[i],
+                        static_cast<DWORD>((wcslen(before[i]) + 1) * sizeof(wchar_t)));
+    EXPECT_EQ(RunToolsUninstaller(L"-s \"" + onC + L"\"").exitCode, 0);
+    EXPECT_FALSE(DirectoryExists(onC));
+}
+
 TEST_F(Uninstall, LinkInsideTheInstallDirectoryIsNotFollowed)
 {
     const std::wstring dir = std::wstring(kFixtures) + L"\\linked";
