@@ -28,6 +28,7 @@ const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7
 const std::wstring kFolderExists = L"\u6587\u4ef6\u5939\u5df2\u7ecf\u5b58\u5728\n\u662f\u5426\u8986\u76d6\u539f\u6709\u5185\u5bb9";
 const std::wstring kFolderRefused = L"\u8be5\u6587\u4ef6\u5939\u4e0d\u80fd\u4f5c\u4e3a\u5b89\u88c5\u8def\u5f84\n"
                                     L"\u8bf7\u9009\u62e9\u5176\u4ed6\u5b89\u88c5\u8def\u5f84";
+const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 const std::wstring kDirMissingMain = L"\u5b89\u88c5\u8def\u5f84\u4e0d\u5b58\u5728\n\u8bf7\u8bbe\u7f6e\u5b89\u88c5\u8def\u5f84";
 
 // The installer started without switches (the one under test, or the one

@@ -53,7 +53,6 @@ const std::wstring kClientRunning = L"\u5b89\u88c5\u7a0b\u5e8f\u68c0\u6d4b\u5230
                                     L"\u662f\u5426\u5173\u95ed\u7a0b\u5e8f\u7ee7\u7eed\u5b89\u88c5\uff1f";
 const std::wstring kAgreement = L"\u60a8\u672a\u9009\u62e9\u540c\u610f\u8bb8\u53ef\u534f\u8bae\n"
                                 L"\u8bf7\u9009\u62e9\u540c\u610f\u540e\u624d\u80fd\u5b89\u88c5";
-const std::wstring kAlreadyRunning = L"Zelkor\u5b89\u88c5\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\n\u53ea\u80fd\u8fd0\u884c\u4e00\u4e2a";
 
 constexpr wchar_t kClientMarker[] = ZK_CLIENT_MAIN_MARKER_W;
 // What the pages write on the dark band, as the screen shows it.

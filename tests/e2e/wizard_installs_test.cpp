@@ -146,6 +146,28 @@ TEST_F(WizardInstalls, AnInstallThatCouldNotWriteTheClientIsNeverShownAsDone)
     CloseHandle(holder);
 }
 
+// One install at a time: while a silent install runs (from its start report
+// on it holds the install lock), the wizard says another installer runs and
+// ends, its log saying busy; the silent install is not disturbed. Control:
+// once it has ended, the wizard opens its main page.
+TEST_F(WizardInstalls, TheWizardRefusesWhileASilentInstallRuns)
+{
+    const std::wstring dir = scratch_ + L"\\silent";
+    {
+        StartedProgram silent(L"\"" + InstallerPath() + L"\" /s x \"" + dir + L"\" 0 0");
+        ASSERT_TRUE(silent.Started());
+        ASSERT_TRUE(AwaitRunLogLine(kInstallWord, silent.ProcessId(), L" start-report", 60000));
+        Wizard refused;
+        ASSERT_TRUE(refused.Started());
+        EXPECT_EQ(AnswerMessage(refused.Id(), 1), kAlreadyRunning);
+        EXPECT_EQ(refused.WaitForExit(20000), 2);
+        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, refused.Id()), kInstallWord), L"busy");
+        EXPECT_EQ(silent.Wait(kInstallTimeoutMs), 2);
+        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, silent.ProcessId()), kInstallWord), L"ok");
+    }
+    EXPECT_NE(OpenMainPage(), nullptr) << "control: with no install running the wizard opens";
+}
+
 // A window that sees the finish notice's fades: each time the alpha changes,
 // the new alpha, when it was first seen (ms) and when the old one was last
 // seen (sinceMs). The change fell between the two, however late a busy
