@@ -138,8 +138,10 @@ std::wstring RunLogPath()
 
 void DebugOutputLine(const std::wstring& line)
 {
-    OutputDebugStringW(line.c_str());
+    // Both under one hold: lines of two threads reach the debugger and the
+    // log in the same order.
     ScopedLock hold(g_logLock);
+    OutputDebugStringW(line.c_str());
     if (g_log)
         Write(g_log, RunLogBytes(line));  // a full disk loses the line here; the debugger output still has it
 }

@@ -1,10 +1,23 @@
-// The run log's name and bytes, and the outcome words, as pure decisions.
+// The run log's name and bytes, and the outcome words, as pure decisions;
+// and the order of its lines when two threads trace at once.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "base/run_log.h"
 #include "base/run_outcome.h"
+#include "base/step_trace.h"
+#include "support/installer_run.h"
+#include "support/run_logs.h"
+#include "support/traced_run.h"
 
 namespace {
+
+using namespace testing_support;
 
 TEST(RunLog, NamesTheProgramTheLocalTimeAndTheProcess)
 {
@@ -31,6 +44,47 @@ TEST(RunLog, WritesUtf8LinesEndingInCrLf)
     };
     for (const auto& row : rows)
         EXPECT_EQ(RunLogBytes(row.line), row.bytes) << row.bytes;
+}
+
+constexpr wchar_t kTwoThreadsWord[] = L"zk-two-threads";
+constexpr wchar_t kTwoThreadsChild[] = L"ZK_TWO_THREADS_CHILD";
+constexpr int kLinesEach = 300;
+
+// Run by the next test, in a copy of this program it follows as its debugger:
+// a run log, and lines from two threads at once.
+TEST(RunLog, TwoThreadsTraceAtOnceInTheCopyStarted)
+{
+    if (GetEnvironmentVariableW(kTwoThreadsChild, nullptr, 0) == 0)
+        GTEST_SKIP() << "the next test runs it";
+    ASSERT_TRUE(StartRunLog(kTwoThreadsWord).empty());
+    auto trace = [](const wchar_t* who) {
+        for (int i = 0; i < kLinesEach; ++i)
+            TraceLine(kTwoThreadsWord, std::wstring(who) + L" " + std::to_wstring(i));
+    };
+    std::thread other(trace, L"other");
+    trace(L"main");
+    other.join();
+}
+
+// What two threads trace at once reaches the debugger output and the log in
+// one order: the log an admin reads tells the run as a debugger saw it.
+TEST(RunLog, HoldsTheLinesInTheOrderTheDebuggerGotThem)
+{
+    wchar_t self[MAX_PATH] = L"";
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const ScopedEnvironment child(kTwoThreadsChild, L"1");
+    const TracedRun run =
+        RunTraced(L"\"" + std::wstring(self) + L"\" --gtest_filter=RunLog.TwoThreadsTraceAtOnceInTheCopyStarted");
+    ASSERT_EQ(run.exitCode, 0);
+    const RunLogFile log = ReadRunLog(kTwoThreadsWord, run.processId);
+    ASSERT_FALSE(log.path.empty());
+    std::vector<std::wstring> traced;
+    for (const std::wstring& line : run.lines)
+        if (line.compare(0, wcslen(kTwoThreadsWord), kTwoThreadsWord) == 0)
+            traced.push_back(line);
+    EXPECT_EQ(traced.size(), 2u * kLinesEach) << "both threads traced";
+    EXPECT_TRUE(log.lines == traced) << "the log's order is not the debugger's";
+    DeleteFileW(log.path.c_str());
 }
 
 TEST(RunLog, TakesAFolderForUnlinkedOnlyWhenItsFinalPathIsItsName)
