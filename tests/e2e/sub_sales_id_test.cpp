@@ -33,8 +33,8 @@ std::wstring Widen(const char* path)
     return std::wstring(path, path + strlen(path));
 }
 
-// A library without the export, held open so the install cannot replace it:
-// a js.dll this run did not write, which the installer must not load.
+// A library without the export, held open by another program: the silent
+// run finds a payload file it cannot replace and stops before any work.
 struct HeldLibrary {
     HANDLE handle = INVALID_HANDLE_VALUE;
     ~HeldLibrary()
@@ -50,6 +50,7 @@ struct NameCase {
     const wchar_t* installer;  // the installer's file name
     const char* written;       // nullptr: no subSalesID.txt
     std::function<void(const std::wstring& target, HeldLibrary& held)> prepare;
+    bool installs = true;  // false: a payload file held by another program stops the run before any work
 };
 
 void PrintTo(const NameCase& c, std::ostream* out)
@@ -80,7 +81,8 @@ TEST_P(SubSalesId, IsTakenFromTheInstallersFileName)
     } else {
         EXPECT_FALSE(FileExists(file));
     }
-    EXPECT_TRUE(FileExists(target + L"\\" ZK_CLIENT_FILE_W)) << "the install itself went on";
+    EXPECT_EQ(FileExists(target + L"\\" ZK_CLIENT_FILE_W), c.installs)
+        << (c.installs ? "the install itself did not go on" : "the install went on over a held file");
     RemoveTree(target);
     RemoveTree(downloads);
 }
@@ -107,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"plus only in a folder name", L"dl+X", L"setup.exe", nullptr, nullptr},
                     NameCase{"several dots after the plus", L"dl", L"setup+A.B.C.exe", "1B74187419", nullptr},
                     NameCase{ZK_ENCODER_LIBRARY " missing", L"dl", L"setup+A1.exe", nullptr, NoLibrary},
-                    NameCase{ZK_ENCODER_LIBRARY " held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport},
+                    NameCase{ZK_ENCODER_LIBRARY " held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport,
+                             false},
                     NameCase{"export failing", L"dl", L"setup+FAIL1.exe", nullptr, nullptr}));
 
 }  // namespace
