@@ -4,6 +4,7 @@
 
 #include "support/files.h"
 #include "support/process_start.h"
+#include "support/wait.h"
 
 namespace testing_support {
 
@@ -128,16 +129,16 @@ long StartedProgram::Wait(DWORD timeoutMs)
 
 bool AwaitRunLogLine(const wchar_t* traceWord, DWORD processId, const std::wstring& ending, DWORD timeoutMs)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (!LogsOf(traceWord, processId).empty())
+    return WaitUntil(
+        [&] {
+            if (LogsOf(traceWord, processId).empty())
+                return false;
             for (const std::wstring& line : ReadRunLog(traceWord, processId).lines)
                 if (EndsWith(line, ending))
                     return true;
-        if (GetTickCount() - start > timeoutMs)
             return false;
-        Sleep(20);
-    }
+        },
+        timeoutMs);
 }
 
 }  // namespace testing_support

@@ -45,7 +45,7 @@ private:
 };
 
 // Waits until the process's run log holds a line that ends with the text (a
-// step word, say), polling; true when it came.
+// step word, say), true when it came.
 bool AwaitRunLogLine(const wchar_t* traceWord, DWORD processId, const std::wstring& ending, DWORD timeoutMs);
 
 }  // namespace testing_support
