@@ -52,7 +52,7 @@ def installer_split(run):
     first, done = run.step_time("normalise"), run.step_time("done")
     pause = run.span("pause", "payload")
     commands = run.span("install-commands", "restore-backslashes")
-    check = run.span("resource-check-wait", "start-report")
+    check = run.span("resource-check-wait", "install-lock")
     report_start = run.step_time("start-report")
     if None in (first, done, pause, commands, run.entry, check, report_start):
         return None
@@ -238,7 +238,7 @@ def print_targets(runs, splits, judged, memory_judged):
     # What the check costs the run: the wait for it once the directory has
     # been checked. Beside it the check's own time on its thread.
     print_ratio("wait for the resource check / floor writes",
-                [r.span("resource-check-wait", "start-report") for r in runs["installer"]],
+                [r.span("resource-check-wait", "install-lock") for r in runs["installer"]],
                 floor_writes, TARGET_CHECK_RATIO, judged)
     own_check = [r.span("resource-check", "resource-check-done") for r in runs["installer"]]
     print_ratio("  the check on its thread / floor writes", own_check, floor_writes, None, judged)

@@ -182,6 +182,9 @@ int InstallerMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCom
         TraceOutcome(kTraceWord, L"damaged " + damaged.Text());
         return kExitCode;
     }
+    // The checks that follow look at the machine, not at the installer: their
+    // own step, so that the wait for the verdict ends here.
+    TraceStep(L"install-lock");
     if (!TakeInstallLock()) {
         TraceOutcome(kTraceWord, L"busy");  // another install is at work: this one changes nothing
         return kExitCode;

@@ -13,6 +13,7 @@
 #include "product/product_names.h"
 #include "support/files.h"
 #include "support/installer_run.h"
+#include "support/run_logs.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ struct NameCase {
     const char* written;       // nullptr: no subSalesID.txt
     std::function<void(const std::wstring& target, HeldLibrary& held)> prepare;
     bool installs = true;  // false: a payload file held by another program stops the run before any work
+    // Once the run is under way (its log says "pause", after its check of
+    // files held open and before the payload): what another program does then.
+    std::function<void(const std::wstring& target, HeldLibrary& held)> meanwhile = nullptr;
 };
 
 void PrintTo(const NameCase& c, std::ostream* out)
@@ -71,7 +75,13 @@ TEST_P(SubSalesId, IsTakenFromTheInstallersFileName)
         HeldLibrary held;
         if (c.prepare)
             c.prepare(target, held);
-        ASSERT_EQ(RunProcess(installer, L"\"" + installer + L"\" /s x " + target + L" 0 0"), kInstallerExitCode);
+        StartedProgram run(L"\"" + installer + L"\" /s x " + target + L" 0 0");
+        ASSERT_TRUE(run.Started());
+        if (c.meanwhile) {
+            ASSERT_TRUE(AwaitRunLogLine(ZK_INSTALL_TRACE_WORD_W, run.ProcessId(), L" pause", 60000));
+            c.meanwhile(target, held);
+        }
+        ASSERT_EQ(run.Wait(120000), kInstallerExitCode);
     }
     const std::wstring file = target + L"\\config\\subSalesID.txt";
     if (c.written) {
@@ -111,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{ZK_ENCODER_LIBRARY " missing", L"dl", L"setup+A1.exe", nullptr, NoLibrary},
                     NameCase{ZK_ENCODER_LIBRARY " held by another program", L"dl", L"setup+A1.exe", nullptr, LibraryWithoutExport,
                              false},
+                    // Held only once the run is past its checks: the install goes on, and the
+                    // library it could not write is never loaded.
+                    NameCase{ZK_ENCODER_LIBRARY " held from the run's pause on", L"dl", L"setup+A1.exe", nullptr, nullptr,
+                             true, LibraryWithoutExport},
                     NameCase{"export failing", L"dl", L"setup+FAIL1.exe", nullptr, nullptr}));
 
 }  // namespace
