@@ -7,6 +7,17 @@ edition=$(first_edition)
 installer="$(edition_programs x64 "$edition")/$(installer_name "$edition")"
 out="$root/build/bench"
 
+# One benchmark at a time: they share build/bench (its build tree, and the
+# uninstall bench's prefix, which its next run makes afresh), and a second
+# one on the same cores would be timed against the first. The lock is held
+# by the open descriptor until the bench's own program ends.
+mkdir -p "$out"
+exec 9>"$out/bench.lock"
+if ! flock -n 9; then
+    echo "$(basename "$0"): another benchmark is running (build/bench/bench.lock); one at a time" >&2
+    exit 1
+fi
+
 "$root/scripts/setup.sh"
 if [ ! -f "$x64/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
