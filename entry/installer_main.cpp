@@ -10,6 +10,7 @@
 #include "base/cp936.h"
 #include "base/folder_identity.h"
 #include "base/install_dir_checks.h"
+#include "base/path_exists.h"
 #include "base/run_log.h"
 #include "base/run_outcome.h"
 #include "base/step_trace.h"
@@ -89,7 +90,12 @@ std::wstring FilesFreed(const std::wstring& target)
 {
     const std::wstring client = target + L"\\" ZK_CLIENT_FILE_W;
     TraceStep(L"close-client");
-    // By where the folder leads, as the uninstaller judges it; a folder still to be made has no client.
+    // A folder still to be made (or a file in its place) runs no client and
+    // holds no file: a fresh install looks no further. Looking at every
+    // window and then at each payload file's name took it some 15 ms under Wine.
+    if (!FolderExists(target))
+        return {};
+    // By where the folder leads, as the uninstaller judges it.
     if (!CloseRunningClient(FinalFolderPath(target), kClientCloseWaitMs,
                             [](const std::wstring& step) { TraceStep(step.c_str()); }))
         return client;
