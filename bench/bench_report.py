@@ -24,7 +24,9 @@ PEERS = ("nsis", "nsis_crc")
 PEER_OWN_FILES = {"Uninstall.exe"}
 STEP_NOTES = {"pause": "fixed sleep", "uninstall-data": f"holds a fixed sleep of {UNINSTALL_DATA_SLEEP:.3f}",
               "install-commands": "waits for a started program",
-              "resource-check-wait": "waits for the check's thread", "start-report": "waits for a started program"}
+              "resource-check-wait": "waits for the check's thread",
+              "close-client": "an earlier install's client and held files (a fresh folder has none)",
+              "start-report": "waits for a started program"}
 # The check of the carried resources runs on a thread of its own, begun when
 # the directory check begins; its lines are not steps of the run's sequence.
 CHECK_THREAD_STEPS = ("resource-check", "resource-check-done")
@@ -46,13 +48,21 @@ SPLIT_ROWS = [
 HEADER = f"  {'':44} {'median':>9} {'min':>9} {'max':>9} {'spread':>7}"
 
 
+def check_wait(run):
+    """How long the run waited for the check of its carried resources: from
+    the wait's start to the check's end on its own thread, nothing when the
+    check had ended first. None when either is not traced."""
+    waited, done = run.step_time("resource-check-wait"), run.step_time("resource-check-done")
+    return None if waited is None or done is None else max(0.0, done - waited)
+
+
 def installer_split(run):
     """The installer run cut into its fixed sleeps, its waits for the programs
     it starts, and the rest. None when the trace is incomplete."""
     first, done = run.step_time("normalise"), run.step_time("done")
     pause = run.span("pause", "payload")
     commands = run.span("install-commands", "restore-backslashes")
-    check = run.span("resource-check-wait", "install-lock")
+    check = check_wait(run)
     report_start = run.step_time("start-report")
     if None in (first, done, pause, commands, run.entry, check, report_start):
         return None
@@ -237,8 +247,7 @@ def print_targets(runs, splits, judged, memory_judged):
     floor_writes = [r.span("payload", "done") for r in runs["floor"]]
     # What the check costs the run: the wait for it once the directory has
     # been checked. Beside it the check's own time on its thread.
-    print_ratio("wait for the resource check / floor writes",
-                [r.span("resource-check-wait", "install-lock") for r in runs["installer"]],
+    print_ratio("wait for the resource check / floor writes", [check_wait(r) for r in runs["installer"]],
                 floor_writes, TARGET_CHECK_RATIO, judged)
     own_check = [r.span("resource-check", "resource-check-done") for r in runs["installer"]]
     print_ratio("  the check on its thread / floor writes", own_check, floor_writes, None, judged)
