@@ -17,6 +17,7 @@ namespace {
 struct Gate {
     HMODULE module = nullptr;
     ResourceTable table = {};
+    ResourceVerdict check = CarriedResourcesIntact;
     HANDLE ended = nullptr;  // manual-reset event, set once the result is stored
     bool passed = false;     // written before `ended` is set
     DamagedResource damaged;  // likewise
@@ -35,7 +36,7 @@ void PostEnd(HWND window)
 
 DWORD WINAPI CheckThread(LPVOID)
 {
-    g_gate.passed = CarriedResourcesIntact(g_gate.module, g_gate.table, &g_gate.damaged);
+    g_gate.passed = g_gate.check(g_gate.module, g_gate.table, &g_gate.damaged);
     if (g_gate.passed)
         TheStartReport().Meet(kResourcesIntact);
     SetEvent(g_gate.ended);
@@ -51,10 +52,11 @@ DWORD WINAPI CheckThread(LPVOID)
 
 }  // namespace
 
-void StartResourceCheck(HMODULE module, ResourceTable table)
+void StartResourceCheck(HMODULE module, ResourceTable table, ResourceVerdict check)
 {
     g_gate.module = module;
     g_gate.table = table;
+    g_gate.check = check;
     g_gate.ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // Waited for through `ended`, not through the thread.
     ScopedHandle thread(g_gate.ended ? CreateThread(nullptr, 0, CheckThread, nullptr, CREATE_SUSPENDED, nullptr)

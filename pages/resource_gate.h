@@ -9,8 +9,12 @@
 
 namespace pages {
 
+// The check the gate runs: CarriedResourcesIntact; a test gives one that
+// ends when it says, so that every wait of the gate is seen on every run.
+using ResourceVerdict = bool (*)(HMODULE module, ResourceTable table, DamagedResource* damaged);
+
 // Starts the check. Called once, before the main page is created.
-void StartResourceCheck(HMODULE module, ResourceTable table);
+void StartResourceCheck(HMODULE module, ResourceTable table, ResourceVerdict check = CarriedResourcesIntact);
 
 // Waits for the check to end; true when it passed. A wizard started without
 // a check (nothing to check against) passes.
