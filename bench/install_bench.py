@@ -13,7 +13,9 @@ and, once at the end, the control of the memory measure: the floor writer
 with --copy, which writes from a private copy of the payload.
 """
 import argparse
+import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +25,8 @@ from gen_nsis_peer import PEER_NAME, Edition
 from rounds import RoundPlan
 from wine_run import WINE64, WineSession, cores_text, file_sizes, fresh_target_folder, load_average, now
 
+# What the runs leave in a temporary folder: the installer's run logs and the report tool's copies.
+BENCH_LEFTOVER = re.compile(r"^(zelkor-install-.*\.log|Ver[0-9A-F]+)$")
 START_MENU = os.path.join("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 
 
@@ -61,8 +65,26 @@ class Bench:
         # Removed and flushed outside the clock, so no run pays for the last one's write-back,
         # and each run makes its log and its links afresh.
         shutil.rmtree(os.path.join(self.bench_dir, folder), ignore_errors=True)
+        self.clear_temporary_folders()
         os.sync()
         return run
+
+    def temporary_folders(self):
+        return glob.glob(os.path.join(self.windows_dir, "..", "users", "*", "Temp"))
+
+    def clear_temporary_folders(self):
+        """What the runs left in the account's temporary folder (the installer's
+        run log, the report tool's copy) goes, so that every run finds it as
+        the first did: under Wine a new name in a folder is looked for among
+        all the folder's names, and a folder that grew by some fifty entries a
+        bench would make each later run a little slower than the one before."""
+        for temp in self.temporary_folders():
+            for name in set(os.listdir(temp)) - self.temporary_names.get(temp, set()):
+                path = os.path.join(temp, name)
+                if os.path.isdir(path) and not os.path.islink(path):
+                    shutil.rmtree(path, ignore_errors=True)
+                else:
+                    os.remove(path)
 
     def take_work(self, kind):
         """(log lines, links) the run wrote beside its files, which are then removed;
@@ -85,6 +107,10 @@ class Bench:
         """Runs of each kind, alternating, and the control run; and what the rounds were."""
         print(f"  the programs write {fresh_target_folder(self.bench_dir)}")
         os.makedirs(self.traces, exist_ok=True)
+        # The temporary folders as the prefix was made; what earlier benches left there goes too.
+        self.temporary_names = {temp: {name for name in os.listdir(temp) if not BENCH_LEFTOVER.match(name)}
+                                for temp in self.temporary_folders()}
+        self.clear_temporary_folders()
         runs = {kind: [] for kind in KINDS}
         with self.session:
             for kind in KINDS:
