@@ -80,13 +80,31 @@ bool Reaches(const ProtectedFolder& folder, const std::wstring& guarded, const s
            (folder.reach == Reach::FoldersInside && IsSamePath(ParentPath(path), guarded));
 }
 
+// The path with each step's trailing dots and spaces dropped, as Windows
+// may read a step wherever it stands ("C:\Windows \x", "C:\Windows..\x"):
+// a folder that does not exist yet has no final path to show it. A dot
+// step stays as it is; it is refused on its own.
+std::wstring TrimmedSteps(const std::wstring& path)
+{
+    std::wstring trimmed;
+    const std::vector<std::wstring> steps = PathSteps(path);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::wstring step = steps[i];
+        if (!IsDotStep(step))
+            step.erase(step.find_last_not_of(L". ") + 1);
+        trimmed += (i == 0 ? L"" : L"\\") + step;
+    }
+    return trimmed;
+}
+
 FolderVerdict PlaceVerdict(const std::wstring& path, FolderUse use, const std::vector<ProtectedFolder>& folders)
 {
     if (IsDriveRoot(path))
         return Refusal(InstallDirRefusal::DriveRoot);
+    const std::wstring trimmed = TrimmedSteps(path);
     for (const ProtectedFolder& folder : folders) {
         const std::wstring guarded = NormalPath(folder.path);
-        if (!guarded.empty() && Reaches(folder, guarded, path, use))
+        if (!guarded.empty() && (Reaches(folder, guarded, path, use) || Reaches(folder, guarded, trimmed, use)))
             return Refusal(InstallDirRefusal::SystemFolder, guarded);
     }
     return {};

@@ -166,6 +166,31 @@ TEST(FolderGuard, EachFolderReachesAsFarForBothAndARemovalRefusesMore)
     }
 }
 
+// Windows drops a step's trailing dots and spaces wherever the step stands,
+// so "C:\Windows \x" and "C:\Windows..\x" name a folder in C:\Windows: the
+// text alone is judged so, before a resolve (the folder may not exist yet).
+// Each row's control keeps a character after the dots and spaces.
+TEST(FolderGuard, AStepIsJudgedWithoutTheDotsAndSpacesWindowsDropsFromIt)
+{
+    const struct {
+        const wchar_t* path;
+        const wchar_t* control;
+    } rows[] = {
+        {L"C:\\Windows \\zelkor", L"C:\\Windows x\\zelkor"},
+        {L"C:\\Windows..\\zelkor", L"C:\\Windows..x\\zelkor"},
+        {L"C:\\Windows. .\\System32", L"C:\\Windows. .x\\System32"},
+        {L"C:\\Windows.\\", L"C:\\Windowsx\\"},
+        {L"C:/Windows \\System32/", L"C:/Windowsx\\System32/"},
+        {L"C:\\Users  \\someone", L"C:\\Users  x\\someone"},
+        {L"C:\\Program Files..", L"C:\\Program Files..x"},
+    };
+    for (const auto& row : rows)
+        for (FolderUse use : {FolderUse::Install, FolderUse::Removal}) {
+            EXPECT_EQ(JudgeFolder(row.path, use, kGuard), R::SystemFolder) << Text(row.path);
+            EXPECT_EQ(JudgeFolder(row.control, use, kGuard), R::None) << Text(row.control);
+        }
+}
+
 // A protected kind is one row of the table: with it, both programs refuse
 // the folder it names; without it (the control), both take it.
 TEST(ProtectedFolders, ANewKindIsOneRowAndBothProgramsRefuseIt)
