@@ -23,7 +23,8 @@ import sys
 from bench_report import KINDS, PEERS, TITLES, print_report
 from gen_nsis_peer import PEER_NAME, Edition
 from rounds import RoundPlan
-from wine_run import WINE64, WineSession, cores_text, file_sizes, fresh_target_folder, load_average, now
+from wine_run import (WINE64, WineSession, cores_text, file_sizes, fresh_target_folder, load_average, now,
+                      remove_new_entries)
 
 # What the runs leave in a temporary folder: the installer's run logs and the report tool's copies.
 BENCH_LEFTOVER = re.compile(r"^(zelkor-install-.*\.log|Ver[0-9A-F]+)$")
@@ -70,7 +71,7 @@ class Bench:
         return run
 
     def temporary_folders(self):
-        return glob.glob(os.path.join(self.windows_dir, "..", "users", "*", "Temp"))
+        return glob.glob(os.path.join(self.args.prefix, "drive_c", "users", "*", "Temp"))
 
     def clear_temporary_folders(self):
         """What the runs left in the account's temporary folder (the installer's
@@ -79,12 +80,7 @@ class Bench:
         all the folder's names, and a folder that grew by some fifty entries a
         bench would make each later run a little slower than the one before."""
         for temp in self.temporary_folders():
-            for name in set(os.listdir(temp)) - self.temporary_names.get(temp, set()):
-                path = os.path.join(temp, name)
-                if os.path.isdir(path) and not os.path.islink(path):
-                    shutil.rmtree(path, ignore_errors=True)
-                else:
-                    os.remove(path)
+            remove_new_entries(temp, self.temporary_names.get(temp, set()), os.path.join(self.args.prefix, "drive_c"))
 
     def take_work(self, kind):
         """(log lines, links) the run wrote beside its files, which are then removed;

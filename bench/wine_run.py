@@ -441,6 +441,20 @@ def fresh_target_folder(path, in_memory=True):
     return f"in memory ({real}; ZK_BENCH_ON_DISK=1 writes to the disk)"
 
 
+def remove_new_entries(folder, kept, inside):
+    """Removes every entry of the folder but those named in `kept`, when the
+    folder is itself no link and lies inside `inside` (a prefix's drive):
+    never what a link leads to."""
+    if os.path.islink(folder) or not os.path.realpath(folder).startswith(os.path.realpath(inside) + os.sep):
+        return
+    for name in set(os.listdir(folder)) - kept:
+        path = os.path.join(folder, name)
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path, ignore_errors=True)
+        else:
+            os.remove(path)
+
+
 def file_sizes(path):
     """Relative path -> size of every file below the path."""
     sizes = {}

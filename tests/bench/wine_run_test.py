@@ -10,7 +10,7 @@ from unittest import mock
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 
 import wine_run  # noqa: E402
-from wine_run import Follower, fresh_target_folder, prefix_membership  # noqa: E402
+from wine_run import Follower, fresh_target_folder, prefix_membership, remove_new_entries  # noqa: E402
 
 PREFIX = "/work/build/bench/wine-uninstall"
 OURS = b"HOME=/root\0WINEPREFIX=" + PREFIX.encode() + b"\0LC_ALL=zh_CN.UTF-8\0"
@@ -148,6 +148,41 @@ class TargetFolder(unittest.TestCase):
                     self.assertEqual(os.path.islink(self.folder), linked)
                     self.assertEqual(os.listdir(self.folder), [])
                 self.assertEqual(os.listdir(self.precious), ["keep.txt"])
+
+
+class NewEntries(unittest.TestCase):
+    """remove_new_entries clears what a run left in a temporary folder of the
+    prefix, and nothing through a link."""
+
+    def test_table(self):
+        def plain(root, temp):
+            os.makedirs(temp)
+        def linked_to_precious(root, temp):
+            os.makedirs(os.path.dirname(temp))
+            os.symlink(os.path.join(root, "precious"), temp)
+        def outside_the_drive(root, temp):
+            os.makedirs(os.path.dirname(temp))
+            os.symlink(os.path.join(root, "precious"), os.path.join(os.path.dirname(temp), "elsewhere"))
+            return os.path.join(os.path.dirname(temp), "elsewhere")
+        # (name, how the folder is made, whether the run's entries go)
+        cases = [("a plain folder", plain, True), ("the folder a link to the user's", linked_to_precious, False),
+                 ("reached through a link that leaves the drive", outside_the_drive, False)]
+        for name, make, cleared in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                precious = os.path.join(root, "precious")
+                os.makedirs(precious)
+                drive = os.path.join(root, "prefix", "drive_c")
+                temp = os.path.join(drive, "users", "root", "Temp")
+                temp = make(root, temp) or temp
+                for entry in ("kept.txt", "run.log"):
+                    open(os.path.join(temp, entry), "w").close()
+                os.makedirs(os.path.join(temp, "Ver1A2B"))
+                os.symlink(precious, os.path.join(temp, "link-to-precious"))
+                remove_new_entries(temp, {"kept.txt"}, drive)
+                expected = ["kept.txt"] if cleared else ["Ver1A2B", "kept.txt", "link-to-precious", "run.log"]
+                self.assertEqual(sorted(os.listdir(temp)), expected)
+                # The link's target keeps what the run put there, whichever way.
+                self.assertTrue(os.path.isdir(precious))
 
 
 if __name__ == "__main__":
