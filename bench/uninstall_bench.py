@@ -39,7 +39,7 @@ import sys
 from bench_report import (HEADER, MIB, print_ratio, print_split, print_steps, print_targets_heading, print_waits,
                           seconds_row, stats, verdict)
 from rounds import RoundPlan
-from wine_run import WINE64, WineSession, cores_text, fresh_target_folder, load_average, now
+from wine_run import WINE64, WineSession, cores_text, fresh_target_folder, load_average, now, remove_new_entries
 
 KINDS = ("installer", "nsis")
 TITLES = {"installer": "Uninstall.exe", "nsis": "NSIS peer's uninstaller"}
@@ -59,6 +59,9 @@ TARGET_PRIVATE_MIB = 8
 
 # The names of the temporary copies: the uninstallers' "Uni..." and "~nsu...", the report tool's "Ver...".
 TEMPORARY_COPY = r"^(Uni|Ver|~nsu)"
+
+# The run logs of both our programs, one a run.
+RUN_LOG = re.compile(r"^zelkor-(install|uninstall)-\d{8}-\d{6}-\d+\.log$", re.IGNORECASE)
 
 # What a round may change: the logs both installers keep (ours also a log of each run
 # in the temporary folder), the pending deletions, the
@@ -211,11 +214,12 @@ class UninstallBench:
         """What a restart would have deleted by now: the earlier rounds'
         temporary copies, marked for deletion at the next start. Left in
         place they pile up round after round, and the NSIS uninstaller's
-        eighth run found no free name for its copy."""
+        eighth run found no free name for its copy. The earlier rounds' run
+        logs go too, so that every round finds the folder as the first did.
+        Never through a link (remove_new_entries)."""
         for temp in glob.glob(os.path.join(self.drive_c, "users", "*", "Temp")):
-            for name in os.listdir(temp):
-                if re.match(TEMPORARY_COPY, name):
-                    shutil.rmtree(os.path.join(temp, name), ignore_errors=True)
+            kept = {name for name in os.listdir(temp) if not re.match(TEMPORARY_COPY, name) and not RUN_LOG.match(name)}
+            remove_new_entries(temp, kept, self.drive_c)
 
     def round(self, kind, number, label):
         result = Round(kind, number, label, f"{TARGETS}\\{kind}-{label}")
