@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/installer_run.h"
 #include "support/run_logs.h"
+#include "support/traced_run.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct NameCase {
     const char* written;       // nullptr: no subSalesID.txt
     std::function<void(const std::wstring& target, HeldLibrary& held)> prepare;
     bool installs = true;  // false: a payload file held by another program stops the run before any work
-    // Once the run is under way (its log says "pause", after its check of
+    // Once the run is under way (it traces "pause", after its check of
     // files held open and before the payload): what another program does then.
     std::function<void(const std::wstring& target, HeldLibrary& held)> meanwhile = nullptr;
 };
@@ -75,13 +76,19 @@ TEST_P(SubSalesId, IsTakenFromTheInstallersFileName)
         HeldLibrary held;
         if (c.prepare)
             c.prepare(target, held);
-        StartedProgram run(L"\"" + installer + L"\" /s x " + target + L" 0 0");
-        ASSERT_TRUE(run.Started());
+        const std::wstring command = L"\"" + installer + L"\" /s x " + target + L" 0 0";
         if (c.meanwhile) {
-            ASSERT_TRUE(AwaitRunLogLine(ZK_INSTALL_TRACE_WORD_W, run.ProcessId(), L" pause", 60000));
-            c.meanwhile(target, held);
+            // Done while the installer is stopped at its pause line, so that the
+            // other program comes before the payload step however busy the machine.
+            const TracedRun run = RunTracedActingAt(command, ZK_INSTALL_TRACE_WORD_W, L"pause",
+                                                    [&] { c.meanwhile(target, held); });
+            ASSERT_TRUE(run.cut) << "the run never reached its pause";
+            ASSERT_EQ(run.exitCode, kInstallerExitCode);
+        } else {
+            StartedProgram run(command);
+            ASSERT_TRUE(run.Started());
+            ASSERT_EQ(run.Wait(120000), kInstallerExitCode);
         }
-        ASSERT_EQ(run.Wait(120000), kInstallerExitCode);
     }
     const std::wstring file = target + L"\\config\\subSalesID.txt";
     if (c.written) {

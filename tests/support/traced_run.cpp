@@ -61,6 +61,7 @@ bool StepOf(const std::wstring& line, const std::wstring& program, std::wstring&
 struct Cut {
     const std::wstring* program = nullptr;  // none: the run is never cut
     const std::wstring* stepStart = nullptr;
+    const std::function<void()>* act = nullptr;  // done at the line instead of the cut
 
     bool At(const std::vector<std::wstring>& lines, size_t from) const
     {
@@ -115,8 +116,11 @@ TracedRun Run(const std::wstring& commandLine, DWORD timeoutMs, const Cut& cut)
             if (!run.cut && cut.At(run.lines, before)) {
                 // Still stopped in its trace call: nothing after the line is done.
                 run.cut = true;
-                for (const auto& each : processes)
-                    TerminateProcess(each.second, 1);
+                if (cut.act)
+                    (*cut.act)();
+                else
+                    for (const auto& each : processes)
+                        TerminateProcess(each.second, 1);
             }
             break;
         }
@@ -156,6 +160,12 @@ TracedRun RunTracedCutAt(const std::wstring& commandLine, const std::wstring& pr
                          DWORD timeoutMs)
 {
     return Run(commandLine, timeoutMs, Cut{&program, &stepStart});
+}
+
+TracedRun RunTracedActingAt(const std::wstring& commandLine, const std::wstring& program,
+                            const std::wstring& stepStart, const std::function<void()>& act, DWORD timeoutMs)
+{
+    return Run(commandLine, timeoutMs, Cut{&program, &stepStart, &act});
 }
 
 std::vector<std::wstring> TracedItems(const TracedRun& run, const std::wstring& program, const std::wstring& step)

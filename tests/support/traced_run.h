@@ -3,6 +3,7 @@
 // starts write to the debugger output (the step trace), from inside Windows.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "product/product_names.h"
@@ -14,7 +15,7 @@ struct TracedRun {
     std::vector<std::wstring> lines;  // debugger output of it and its descendants, in order, line ends removed
     bool allEnded = false;            // every program of the tree ended within the time
     DWORD startError = 0;             // why it did not start
-    bool cut = false;                 // ended by RunTracedCutAt at the line it waited for
+    bool cut = false;                 // the line RunTracedCutAt or RunTracedActingAt waited for came
     DWORD processId = 0;              // of the program started
 };
 
@@ -28,6 +29,12 @@ TracedRun RunTraced(const std::wstring& commandLine, DWORD timeoutMs = 120000);
 // (a kill at that moment, by the task manager or an administrator's script).
 TracedRun RunTracedCutAt(const std::wstring& commandLine, const std::wstring& program, const std::wstring& stepStart,
                          DWORD timeoutMs = 120000);
+
+// The same run, stopped inside that trace call while `act` runs and then let
+// go on: what another program does at exactly that moment of the run, however
+// busy the machine (a test that reacts to a line it polls for may come late).
+TracedRun RunTracedActingAt(const std::wstring& commandLine, const std::wstring& program,
+                            const std::wstring& stepStart, const std::function<void()>& act, DWORD timeoutMs = 120000);
 
 // The lines that start with the program word and, after the time stamp, the step word:
 // ZK_UNINSTALL_TRACE_WORD " <seconds> removed C:\\..." gives "C:\\..." for (ZK_UNINSTALL_TRACE_WORD, "removed").
