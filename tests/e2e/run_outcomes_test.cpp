@@ -284,6 +284,45 @@ TEST_F(RunOutcomes, NoLogIsMadeThroughALinkedTemporaryFolder)
     EXPECT_FALSE(plain.log.path.empty()) << "control: the plain folder gets its log";
 }
 
+// The temporary folder a file, or no folder at all (a profile whose Temp was
+// deleted, a TEMP a login script set wrong): the run has no log, its trace
+// says why, and the install itself goes through and still ends with its
+// outcome. Nothing takes the file's place. The control is the previous
+// test's plain folder.
+TEST_F(RunOutcomes, ATemporaryFolderThatIsAFileOrMissingLeavesTheInstallWhole)
+{
+    const std::wstring file = std::wstring(kRuns) + L"\\temp-is-a-file";
+    CreateDirectoryW(kRuns, nullptr);
+    WriteFileBytes(file, "keep");
+    const struct {
+        const char* what;
+        std::wstring temp;
+    } rows[] = {
+        {"a file", file},
+        {"a missing folder", std::wstring(kRuns) + L"\\no-such-temp"},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        const std::wstring dir = std::wstring(kRuns) + L"\\odd-temp-" + std::to_wstring(++n);
+        TracedRun run;
+        {
+            ScopedEnvironment temp(L"TEMP", row.temp), tmp(L"TMP", row.temp);
+            run = RunTraced(Installer() + L" /s x " + dir + L" 0 0", 180000);
+        }
+        EXPECT_EQ(run.exitCode, kInstallerExitCode) << row.what;
+        EXPECT_TRUE(ReadRunLog(kInstallWord, run.processId).path.empty()) << row.what;
+        EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::wstring& line) {
+            return line.find(L" run-log: none, ") != std::wstring::npos;
+        })) << row.what;
+        ASSERT_FALSE(run.lines.empty()) << row.what;
+        EXPECT_NE(run.lines.back().find(L" outcome ok"), std::wstring::npos)
+            << row.what << ": " << Narrow(run.lines.back());
+        EXPECT_TRUE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W)) << row.what;
+    }
+    EXPECT_EQ(ReadFileOrEmpty(file), "keep") << "nothing written over the file";
+    EXPECT_FALSE(DirectoryExists(rows[1].temp)) << "no temporary folder made";
+}
+
 // X: is the run's own empty drive of 22 MiB (run_in_fresh_prefix.sh
 // --small-drive); the payload needs about three times that. The silent run
 // measures first and writes nothing there.
