@@ -24,6 +24,15 @@ std::wstring WithoutTrailingSeparator(std::wstring path)
     return path;
 }
 
+constexpr unsigned kNameAttempts = 9;
+
+// What CREATE_NEW says of a name something already has: a file or link
+// (exists), a folder (access denied on Windows).
+bool IsNameTaken(DWORD error)
+{
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+}
+
 std::wstring LongNameOf(const std::wstring& path)
 {
     wchar_t name[MAX_PATH * 2];
@@ -62,22 +71,32 @@ HANDLE CreateLog(const wchar_t* traceWord, std::wstring& path)
     }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    path = FinalPathOfHandle(held.get()) + L"\\" + RunLogName(traceWord, now, GetCurrentProcessId());
+    const std::wstring where = FinalPathOfHandle(held.get()) + L"\\";
     // CREATE_NEW fails on any name that exists, a link to elsewhere included.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        g_whyNone = path + L" not made, error " + std::to_wstring(GetLastError());
-    return file;
+    // A name taken (by a run of the same process id an earlier boot left, or
+    // planted by a user of a shared temporary folder, C:\Windows\Temp) is
+    // left as it is and the next attempt's name tried: the run keeps its log.
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 1; attempt <= kNameAttempts && IsNameTaken(error); ++attempt) {
+        path = where + RunLogName(traceWord, now, GetCurrentProcessId(), attempt);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        error = GetLastError();
+    }
+    g_whyNone = path + L" not made, error " + std::to_wstring(error);
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
 
-std::wstring RunLogName(const wchar_t* traceWord, const SYSTEMTIME& t, DWORD processId)
+std::wstring RunLogName(const wchar_t* traceWord, const SYSTEMTIME& t, DWORD processId, unsigned attempt)
 {
     wchar_t stamp[32];
     std::swprintf(stamp, 32, L"%04u%02u%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-    return std::wstring(traceWord) + L"-" + stamp + L"-" + std::to_wstring(processId) + L".log";
+    const std::wstring again = attempt > 1 ? L"." + std::to_wstring(attempt) : std::wstring();
+    return std::wstring(traceWord) + L"-" + stamp + again + L"-" + std::to_wstring(processId) + L".log";
 }
 
 std::string RunLogBytes(const std::wstring& line)

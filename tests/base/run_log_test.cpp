@@ -11,6 +11,7 @@
 #include "base/run_log.h"
 #include "base/run_outcome.h"
 #include "base/step_trace.h"
+#include "support/files.h"
 #include "support/installer_run.h"
 #include "support/run_logs.h"
 #include "support/traced_run.h"
@@ -28,7 +29,92 @@ TEST(RunLog, NamesTheProgramTheLocalTimeAndTheProcess)
     t.wHour = 7;
     t.wMinute = 5;
     t.wSecond = 9;
-    EXPECT_EQ(RunLogName(L"zelkor-install", t, 4242), L"zelkor-install-20270103-070509-4242.log");
+    EXPECT_EQ(RunLogName(L"zelkor-install", t, 4242, 1), L"zelkor-install-20270103-070509-4242.log");
+    // A later attempt, when the first name is taken: it still ends "-<process id>.log".
+    EXPECT_EQ(RunLogName(L"zelkor-install", t, 4242, 2), L"zelkor-install-20270103-070509.2-4242.log");
+}
+
+constexpr wchar_t kPlantedWord[] = L"zk-planted";
+constexpr wchar_t kPlantedChild[] = L"ZK_PLANTED_CHILD";
+constexpr int kPlantedSeconds = 5;  // this second's name and the next ones': the log is started within them
+
+std::wstring TempFolderPath()
+{
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    return temp;
+}
+
+// The first-attempt names this process would take in the next seconds.
+std::vector<std::wstring> NamesOfTheNextSeconds()
+{
+    std::vector<std::wstring> names;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    for (int i = 0; i < kPlantedSeconds; ++i) {
+        ULARGE_INTEGER at = {{now.dwLowDateTime, now.dwHighDateTime}};
+        at.QuadPart += 10000000ULL * i;
+        const FILETIME utc = {at.LowPart, at.HighPart};
+        FILETIME local;
+        SYSTEMTIME t;
+        FileTimeToLocalFileTime(&utc, &local);
+        FileTimeToSystemTime(&local, &t);
+        names.push_back(TempFolderPath() + RunLogName(kPlantedWord, t, GetCurrentProcessId(), 1));
+    }
+    return names;
+}
+
+// Run by the next test in a copy of this program: a folder and a file are
+// planted at the names its log would take, then it starts its log.
+TEST(RunLog, TakesAnotherNameWhenItsNameIsTakenInTheCopyStarted)
+{
+    if (GetEnvironmentVariableW(kPlantedChild, nullptr, 0) == 0)
+        GTEST_SKIP() << "the next test runs it";
+    const std::vector<std::wstring> planted = NamesOfTheNextSeconds();
+    for (size_t i = 0; i < planted.size(); ++i) {
+        if (i % 2 == 0)
+            ASSERT_TRUE(CreateDirectoryW(planted[i].c_str(), nullptr));
+        else
+            WriteFileBytes(planted[i], "planted");
+    }
+    const std::wstring whyNone = StartRunLog(kPlantedWord);
+    EXPECT_TRUE(whyNone.empty()) << std::string(whyNone.begin(), whyNone.end());
+    TraceLine(kPlantedWord, L"outcome ok");
+    for (size_t i = 0; i < planted.size(); ++i) {
+        EXPECT_NE(RunLogPath(), planted[i]);
+        if (i % 2 == 0)
+            EXPECT_TRUE(RemoveDirectoryW(planted[i].c_str())) << "the planted folder stays empty";
+        else
+            EXPECT_EQ(ReadFileOrEmpty(planted[i]), "planted") << "the planted file is not written over";
+        DeleteFileW(planted[i].c_str());
+    }
+}
+
+// A folder or file at the log's name (a shared temporary folder's other
+// users can make one) leaves the planted names as they were and the run its
+// log, under the next attempt's name.
+TEST(RunLog, KeepsALogWhenItsNameIsTaken)
+{
+    wchar_t self[MAX_PATH] = L"";
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const ScopedEnvironment child(kPlantedChild, L"1");
+    const TracedRun run =
+        RunTraced(L"\"" + std::wstring(self) + L"\" --gtest_filter=RunLog.TakesAnotherNameWhenItsNameIsTaken*");
+    EXPECT_EQ(run.exitCode, 0);
+    const RunLogFile log = ReadRunLog(kPlantedWord, run.processId);
+    ASSERT_FALSE(log.path.empty()) << "no log";
+    const std::wstring second = L".2-" + std::to_wstring(run.processId) + L".log";
+    const bool secondName = log.path.size() > second.size() &&
+                            log.path.compare(log.path.size() - second.size(), second.size(), second) == 0;
+    EXPECT_TRUE(secondName) << "the log took the second attempt's name";
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(L" outcome ok"), std::wstring::npos);
+    DeleteFileW(log.path.c_str());
+    // The control: a name planted is taken; CREATE_NEW fails on it.
+    const std::wstring name = TempFolderPath() + L"zk-planted-control";
+    ASSERT_TRUE(CreateDirectoryW(name.c_str(), nullptr));
+    EXPECT_EQ(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    RemoveDirectoryW(name.c_str());
 }
 
 TEST(RunLog, WritesUtf8LinesEndingInCrLf)
