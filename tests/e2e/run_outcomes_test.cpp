@@ -159,8 +159,8 @@ TEST_F(RunOutcomes, ADamagedInstallerSaysWhatIsDamagedAndChangesNothing)
     EXPECT_TRUE(FileExists(std::wstring(kRuns) + L"\\damaged\\" ZK_CLIENT_FILE_W));
 }
 
-// A payload file another program opens once the run is under way (its log
-// says "pause", before the payload step) cannot be written: the run goes
+// A payload file another program opens once the run is under way (at its
+// "pause" line, before the payload step) cannot be written: the run goes
 // through, stays registered and says incomplete, naming the file. Once the
 // file is free, a second run repairs the install.
 TEST_F(RunOutcomes, AFileHeldDuringTheInstallMakesItIncompleteAndASecondRunRepairsIt)
@@ -170,15 +170,17 @@ TEST_F(RunOutcomes, AFileHeldDuringTheInstallMakesItIncompleteAndASecondRunRepai
     DeleteMachineTree(UninstallKey(kProductName));
     HANDLE held = INVALID_HANDLE_VALUE;
     {
-        StartedProgram install(Installer() + L" /s x " + dir + L" 0 0");
-        ASSERT_TRUE(install.Started());
-        ASSERT_TRUE(AwaitRunLogLine(kInstallWord, install.ProcessId(), L" pause", 60000));
-        CreateDirectoryW(kRuns, nullptr);
-        CreateDirectoryW(dir.c_str(), nullptr);
-        held = CreateFileW(heldFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        // Opened while the installer is stopped at its pause line: before its
+        // payload step, however busy the machine.
+        const TracedRun install = RunTracedActingAt(Installer() + L" /s x " + dir + L" 0 0", kInstallWord, L"pause", [&] {
+            CreateDirectoryW(kRuns, nullptr);
+            CreateDirectoryW(dir.c_str(), nullptr);
+            held = CreateFileW(heldFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        }, 180000);
+        ASSERT_TRUE(install.cut) << "the run never reached its pause";
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(install.Wait(180000), kInstallerExitCode);
-        const RunLogFile log = ReadRunLog(kInstallWord, install.ProcessId());
+        EXPECT_EQ(install.exitCode, kInstallerExitCode);
+        const RunLogFile log = ReadRunLog(kInstallWord, install.processId);
         const std::wstring outcome = LastOutcome(log, kInstallWord);
         EXPECT_TRUE(StartsWith(outcome, L"incomplete 1 payload ")) << Narrow(outcome);
         EXPECT_TRUE(outcome.size() > 10 && outcome.compare(outcome.size() - 10, 10, L"ZKCore.dll") == 0) << Narrow(outcome);

@@ -21,6 +21,7 @@
 #include "support/pe_image.h"
 #include "support/run_logs.h"
 #include "support/standin_records.h"
+#include "support/traced_run.h"
 #include "support/wait.h"
 #include "wizard_driver.h"
 
@@ -154,16 +155,20 @@ TEST_F(WizardInstalls, TheWizardRefusesWhileASilentInstallRuns)
 {
     const std::wstring dir = scratch_ + L"\\silent";
     {
-        StartedProgram silent(L"\"" + InstallerPath() + L"\" /s x \"" + dir + L"\" 0 0");
-        ASSERT_TRUE(silent.Started());
-        ASSERT_TRUE(AwaitRunLogLine(kInstallWord, silent.ProcessId(), L" start-report", 60000));
-        Wizard refused;
-        ASSERT_TRUE(refused.Started());
-        EXPECT_EQ(AnswerMessage(refused.Id(), 1), kAlreadyRunning);
-        EXPECT_EQ(refused.WaitForExit(20000), 2);
-        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, refused.Id()), kInstallWord), L"busy");
-        EXPECT_EQ(silent.Wait(kInstallTimeoutMs), 2);
-        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, silent.ProcessId()), kInstallWord), L"ok");
+        // The wizard runs its course while the silent install is stopped at its
+        // start report, the lock held: however busy the machine, the silent
+        // install cannot end first.
+        const TracedRun silent =
+            RunTracedActingAt(L"\"" + InstallerPath() + L"\" /s x \"" + dir + L"\" 0 0", kInstallWord, L"start-report", [&] {
+                Wizard refused;
+                ASSERT_TRUE(refused.Started());
+                EXPECT_EQ(AnswerMessage(refused.Id(), 1), kAlreadyRunning);
+                EXPECT_EQ(refused.WaitForExit(20000), 2);
+                EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, refused.Id()), kInstallWord), L"busy");
+            }, kInstallTimeoutMs);
+        ASSERT_TRUE(silent.cut) << "the silent install never reached its start report";
+        EXPECT_EQ(silent.exitCode, 2);
+        EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, silent.processId), kInstallWord), L"ok");
     }
     EXPECT_NE(OpenMainPage(), nullptr) << "control: with no install running the wizard opens";
 }
