@@ -15,10 +15,14 @@ HANDLE OpenForIdentity(const std::wstring& path)
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// The attributes alone: GetFileInformationByHandle also reads the volume's
+// serial number, which under Wine 8 costs some 0.3 ms a call against a
+// microsecond for these, and a directory check asks it of some thirty folders.
 bool IsFolderHandle(HANDLE handle)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    FILE_BASIC_INFO info;
+    return GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) &&
+           (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Without a trailing separator, but a drive root keeps its "X:\\" ("X:"
