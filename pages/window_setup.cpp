@@ -1,7 +1,7 @@
 #include "pages/window_setup.h"
 
 #include "base/cp936.h"
-#include "skin/image_ids.h"
+#include "skin/program_icon.h"
 #include "winfx/app_module.h"
 
 namespace pages {
@@ -20,8 +20,7 @@ void SetProgramIcons(HWND window)
 {
     HINSTANCE module = winfx::Module().Instance();
     auto load = [module](int sizeX, int sizeY) {
-        return reinterpret_cast<LPARAM>(LoadImageW(module, MAKEINTRESOURCEW(skin::kIconGroup), IMAGE_ICON,
-                                                   GetSystemMetrics(sizeX), GetSystemMetrics(sizeY), LR_DEFAULTCOLOR));
+        return reinterpret_cast<LPARAM>(skin::LoadProgramIcon(module, GetSystemMetrics(sizeX), GetSystemMetrics(sizeY)));
     };
     SendMessageW(window, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
     SendMessageW(window, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));

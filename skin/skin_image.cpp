@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/com.h"
+#include "base/module_bytes.h"
 #include "base/scoped_memory.h"
 #include "skin/image_ids.h"
 #include "winfx/app_module.h"
@@ -45,15 +46,12 @@ private:
 bool DecodeResource(winfx::Image& image, HMODULE module, WORD id, const wchar_t* type)
 {
     image.Destroy();
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (!found)
+    // A resource whose bytes are not wholly inside the module is missing: the
+    // check of the carried resources names it, and nothing here faults on it.
+    const ModuleResource found = FindModuleResource(module, type, id);
+    if (!found.bytes)
         return false;
-    HGLOBAL loaded = LoadResource(module, found);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
-        return false;
-    // A loaded resource is never freed: it lives as long as its module.
-    GlobalBlock(bytes, SizeofResource(module, found)).DecodeInto(image);
+    GlobalBlock(found.bytes, found.size).DecodeInto(image);
     return true;
 }
 

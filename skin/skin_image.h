@@ -11,8 +11,9 @@
 namespace skin {
 
 // Decodes resource (type, id) into image, releasing what the image held
-// first. False when image is null or the resource is missing or cannot be
-// loaded; true otherwise, also when decoding failed (the image is then empty).
+// first. False when image is null or the resource is missing, cannot be
+// loaded or is not wholly inside its module (base/module_bytes.h); true
+// otherwise, also when decoding failed (the image is then empty).
 // A skin image decoded ahead (PrefetchSkinImages) is copied instead.
 bool LoadSkinImage(winfx::Image* image, WORD id, const wchar_t* type);
 

@@ -56,6 +56,11 @@ const Damage kDamages[] = {
     {"data running past the image's end", L"IZK", "Uninstall.exe", 0, Change::DataPastImage, L"payload"},
     {"offset and size wrapping round", L"EXE", nullptr, 3001, Change::SizeWraps, L"report-tool 3001"},
     {"skin image far outside the image", L"PNG", nullptr, 202, Change::DataFarOutside, L"skin-image 202"},
+    {"skin image running past the image's end", L"PNG", nullptr, 215, Change::DataPastImage, L"skin-image 215"},
+    {"icon image far outside the image", resource_damage::kIconImage, nullptr, 3, Change::DataFarOutside, L"icon-image 3"},
+    {"icon image running past the image's end", resource_damage::kIconImage, nullptr, 1, Change::DataPastImage,
+     L"icon-image 1"},
+    {"icon group far outside the image", resource_damage::kIconGroup, nullptr, 128, Change::DataFarOutside, L"icon 128"},
 };
 
 // Every file of the install with its bytes: the content beside the snapshot's sizes and times.

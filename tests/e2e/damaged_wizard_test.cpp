@@ -48,6 +48,15 @@ const WizardDamage kDamages[] = {
     // The message dialog's own background and button: the message still shows.
     {"message dialog's images", L"PNG", nullptr, 215, false},
     {"icon", resource_damage::kIconImage, nullptr, 1, false},
+    // Entries the wizard itself reads while the check runs (the skin images
+    // decoded ahead, the windows' icons), and the message's own images after
+    // it: read where they point, they would fault the wizard before or
+    // instead of the message.
+    {"page background's data outside the image", L"PNG", nullptr, 201, false, Change::DataFarOutside},
+    {"message dialog's background running past the image", L"PNG", nullptr, 215, false, Change::DataPastImage},
+    {"small icon's data outside the image", resource_damage::kIconImage, nullptr, 1, false, Change::DataFarOutside},
+    {"large icon running past the image", resource_damage::kIconImage, nullptr, 3, false, Change::DataPastImage},
+    {"icon group outside the image", resource_damage::kIconGroup, nullptr, 128, false, Change::DataFarOutside},
     // The last resource the check reads: the click is posted as soon as the
     // page exists, most often while the check still runs (nothing shows which).
     {"click while the check runs", L"IZK", "ZKNetHelper/ZKNetHelper.exe", 0, true},
