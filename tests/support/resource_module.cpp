@@ -1,5 +1,7 @@
 #include "resource_module.h"
 
+#include <cstdlib>
+
 namespace testing_support {
 
 ResourceModule::~ResourceModule()
@@ -12,7 +14,8 @@ ResourceModule::~ResourceModule()
 
 void ResourceModule::Add(const wchar_t* type, WORD id, std::string bytes)
 {
-    entries_.push_back({type, id, std::move(bytes)});
+    // A numbered type (RT_ICON and the like) is kept as "#n", as FindResource reads one.
+    entries_.push_back({IS_INTRESOURCE(type) ? L"#" + std::to_wstring(LOWORD(type)) : type, id, std::move(bytes)});
 }
 
 HMODULE ResourceModule::Build()
@@ -28,7 +31,8 @@ HMODULE ResourceModule::Build()
     if (!update)
         return nullptr;
     for (Entry& entry : entries_) {
-        UpdateResourceW(update, entry.type.c_str(), MAKEINTRESOURCEW(entry.id), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+        const wchar_t* type = entry.type[0] == L'#' ? MAKEINTRESOURCEW(_wtoi(entry.type.c_str() + 1)) : entry.type.c_str();
+        UpdateResourceW(update, type, MAKEINTRESOURCEW(entry.id), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
                         entry.bytes.data(), static_cast<DWORD>(entry.bytes.size()));
     }
     if (!EndUpdateResourceW(update, FALSE))

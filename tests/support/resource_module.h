@@ -17,6 +17,7 @@ public:
     ResourceModule(const ResourceModule&) = delete;
     ResourceModule& operator=(const ResourceModule&) = delete;
 
+    // type: a name, or a number (MAKEINTRESOURCE).
     void Add(const wchar_t* type, WORD id, std::string bytes);
     // Writes the copy and loads it; null on failure.
     HMODULE Build();
