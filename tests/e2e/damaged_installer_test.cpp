@@ -61,6 +61,7 @@ const Damage kDamages[] = {
     {"icon image running past the image's end", resource_damage::kIconImage, nullptr, 1, Change::DataPastImage,
      L"icon-image 1"},
     {"icon group far outside the image", resource_damage::kIconGroup, nullptr, 128, Change::DataFarOutside, L"icon 128"},
+    {"skin image's offset and size wrapping round", L"PNG", nullptr, 226, Change::SizeWraps, L"skin-image 226"},
 };
 
 // Every file of the install with its bytes: the content beside the snapshot's sizes and times.

@@ -57,6 +57,7 @@ const WizardDamage kDamages[] = {
     {"small icon's data outside the image", resource_damage::kIconImage, nullptr, 1, false, Change::DataFarOutside},
     {"large icon running past the image", resource_damage::kIconImage, nullptr, 3, false, Change::DataPastImage},
     {"icon group outside the image", resource_damage::kIconGroup, nullptr, 128, false, Change::DataFarOutside},
+    {"logo's offset and size wrapping round", L"PNG", nullptr, 202, false, Change::SizeWraps},
     // The last resource the check reads: the click is posted as soon as the
     // page exists, most often while the check still runs (nothing shows which).
     {"click while the check runs", L"IZK", "ZKNetHelper/ZKNetHelper.exe", 0, true},
