@@ -1,11 +1,16 @@
 """How many rounds a bench runs: a count ("9"), or as many as fit a time
 budget ("600s", "10m"), and never fewer under a budget than give a 95 %
 interval. The warm-up round is outside the budget."""
+import argparse
 import re
 
 from judgement import LEAST_ROUNDS
 
 BUDGET = re.compile(r"^([1-9][0-9]*)(s|m)$")
+
+
+class RoundsRefused(ValueError, argparse.ArgumentTypeError):
+    """A text that is neither a count nor a budget; argparse prints its message."""
 
 
 class RoundPlan:
@@ -17,7 +22,7 @@ class RoundPlan:
             return
         m = BUDGET.match(text)
         if not m:
-            raise ValueError(f"rounds: a count (9) or a time budget (600s, 10m), not {text!r}")
+            raise RoundsRefused(f"a count (9) or a time budget (600s, 10m), not {text!r}")
         self.budget = int(m.group(1)) * (60 if m.group(2) == "m" else 1)
 
     def more(self, done, elapsed):
