@@ -20,7 +20,6 @@
 #include "engine/resource_check.h"
 #include "engine/usage_report.h"
 #include "engine/worker_paths.h"
-#include "entry/install_lock.h"
 #include "entry/run_mode.h"
 #include "install/install_worker.h"
 #include "manifest/install_dir_context.h"
@@ -29,6 +28,7 @@
 #include "product/product_names.h"
 #include "skin/skin_image.h"
 #include "system/client_close.h"
+#include "system/install_lock.h"
 #include "winfx/app_module.h"
 
 namespace {

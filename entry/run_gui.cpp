@@ -4,7 +4,6 @@
 
 #include "engine/install_dir.h"
 #include "engine/resource_check.h"
-#include "entry/install_lock.h"
 #include "entry/installer_main.h"
 #include "manifest/install_manifest.h"
 #include "pages/page_texts.h"
@@ -13,6 +12,7 @@
 #include "pages/wizard_flow.h"
 #include "product/product_names.h"
 #include "skin/common_dlg.h"
+#include "system/install_lock.h"
 
 namespace {
 

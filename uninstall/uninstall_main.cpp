@@ -17,6 +17,7 @@
 #include "manifest/install_manifest.h"
 #include "product/product_names.h"
 #include "skin/common_dlg.h"
+#include "system/install_lock.h"
 #include "uninstall/file_removal.h"
 #include "uninstall/install_proof.h"
 #include "uninstall/self_copy.h"
@@ -32,6 +33,9 @@ constexpr wchar_t kRefusedNotice[] =
 // "卸载程序已在运行\n未删除任何内容"
 constexpr wchar_t kAlreadyRunningNotice[] =
     L"\u5378\u8f7d\u7a0b\u5e8f\u5df2\u5728\u8fd0\u884c\n\u672a\u5220\u9664\u4efb\u4f55\u5185\u5bb9";
+// "安装程序正在运行\n未删除任何内容"
+constexpr wchar_t kInstallRunsNotice[] =
+    L"\u5b89\u88c5\u7a0b\u5e8f\u6b63\u5728\u8fd0\u884c\n\u672a\u5220\u9664\u4efb\u4f55\u5185\u5bb9";
 
 void Trace(const std::wstring& step)
 {
@@ -93,6 +97,10 @@ int UninstallerMain()
     ScopedHandle running(CreateMutexW(nullptr, FALSE, kUninstallRunsMutex));
     if (running.valid() && GetLastError() == ERROR_ALREADY_EXISTS)
         return Refuse(L"another uninstall runs", arguments.silent, L"busy", kAlreadyRunningNotice);
+    // Nor beside an install, which holds the lock from before its first
+    // change until it ends (the wizard from its first page on).
+    if (!TakeInstallLock())
+        return Refuse(L"an install runs", arguments.silent, L"busy", kInstallRunsNotice);
     // Nothing of this run may keep the install directory in use. Should the
     // change fail, the run still goes on: the folder it holds is left and
     // reported like any folder in use, and the trace says why.

@@ -378,6 +378,36 @@ TEST_F(RunOutcomes, OfTwoInstallsStartedTogetherOneIsBusy)
     EXPECT_EQ(lines, 22u) << log;
 }
 
+// An uninstall started while an install of the product is at work (here
+// stopped at its pause, with its folder and entry in place from an earlier
+// run) ends busy with nothing removed: it would take away what the install
+// writes, and the install would still say ok. The install then ends ok with
+// its files; the control, the same uninstall once the install has ended,
+// removes it.
+TEST_F(RunOutcomes, AnUninstallBesideAnInstallIsBusy)
+{
+    const std::wstring dir = std::wstring(kRuns) + L"\\beside";
+    ASSERT_EQ(Traced(kInstallWord, Installer() + L" /s x " + dir + L" 0 0").outcome, L"ok");
+    const std::wstring uninstall = Quoted(dir + L"\\Uninstall.exe") + L" -s";
+    long exitCode = -1;
+    std::wstring outcome;
+    const TracedRun install =
+        RunTracedActingAt(Installer() + L" /s x " + dir + L" 0 0", kInstallWord, L"pause", [&] {
+            StartedProgram beside(uninstall);
+            exitCode = beside.Wait(120000);
+            outcome = LastOutcome(ReadRunLog(kUninstallWord, beside.ProcessId()), kUninstallWord);
+        });
+    ASSERT_TRUE(install.cut) << "the install reached its pause";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(outcome, L"busy");
+    EXPECT_EQ(LastOutcome(ReadRunLog(kInstallWord, install.processId), kInstallWord), L"ok");
+    EXPECT_TRUE(FileExists(dir + L"\\" ZK_CLIENT_FILE_W)) << "nothing removed under the install";
+
+    StartedProgram after(uninstall);
+    EXPECT_EQ(after.Wait(120000), 0) << "control: once the install has ended the uninstall goes through";
+    EXPECT_FALSE(DirectoryExists(dir));
+}
+
 // The uninstaller's outcome words follow its exit code. From the install
 // directory it works through a private copy: the copy's log and the
 // original's both end with the run's outcome.

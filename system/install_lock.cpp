@@ -1,4 +1,4 @@
-#include "entry/install_lock.h"
+#include "system/install_lock.h"
 
 #include <windows.h>
 
