@@ -6,6 +6,9 @@
 # without one it runs the wizard on an Xvfb display of its own, drives a
 # quick install to the end and saves a screenshot of every page and dialog,
 # with one contact sheet, in build/x64/wizard-screenshots/.
+# Each runs in a sealed prefix of its own (tests/support/sealed_prefix.sh: no
+# drive but C:, plain profile folders), the program copied onto C: and
+# started from there: in an ordinary prefix Z: is the host's root.
 #   demo.sh [NAME]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,28 +32,32 @@ installer="$(edition_programs x64 "$edition")/$name"
 
 prefix=$(mktemp -d /tmp/zelkor-demo.XXXXXX)
 gui="$prefix-gui"
-state="$prefix-xvfb"
+# The tour's prefix is made afresh from this one (tests/support/run_in_fresh_prefix.sh).
+template="$prefix-gui-template"
+support="$root/tests/support"
+sealed() { sh "$support/sealed_prefix.sh" "$@"; }
 # Whatever of the run exists goes at the end. A Wine server that has already
 # ended is no failure here: under set -e a failing command would end the
 # clean-up early, leave Xvfb and the prefixes behind and fail the demo.
 clean_up() {
     set +e
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null
-    [ -d "$state" ] && sh "$root/tests/support/xvfb_fixture.sh" stop "$state" "$gui"
-    [ -d "$gui" ] && WINEPREFIX="$gui" /usr/lib/wine/wineserver -k 2>/dev/null
-    rm -rf "$prefix" "$gui" "$state"
+    for made in "$prefix" "$gui" "$template"; do
+        [ -d "$made" ] && WINEPREFIX="$made" /usr/lib/wine/wineserver -k 2>/dev/null
+    done
+    [ -d "$gui-xvfb" ] && sh "$support/xvfb_fixture.sh" stop "$gui-xvfb" -
+    rm -rf "$prefix" "$gui" "$gui-xvfb" "$template" "$template.lock"
 }
 trap clean_up EXIT
-echo "== Making a throw-away Wine prefix in $prefix"
-"$root/scripts/make-wine-prefix.sh" "$prefix"
-run() { "$root/scripts/wine-run.sh" "$prefix" "$@"; }
+echo "== Making a sealed throw-away Wine prefix in $prefix (no drive but C:, and Y: a second name of C:)"
+sealed make "$prefix"
+# The prefix's own tools (reg), started from C: as well.
+run() { (cd "$prefix/drive_c" && "$root/scripts/wine-run.sh" "$prefix" "$@"); }
 
-echo "== Silent install of edition $edition: $name /verysilent x \"C:\\Games\\Zelkor\""
+echo "== Silent install of edition $edition, copied to C:\\zksealed and started from there: $name /verysilent x \"C:\\Games\\Zelkor\""
 set +e
-ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 run "$installer" /verysilent x 'C:\Games\Zelkor'
+ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=2000 sealed start "$prefix" "$installer" /verysilent x 'C:\Games\Zelkor'
 echo "exit code: $? (always 2, whatever happened: callers rely on it; how the run ended is the last line of its log)"
 set -e
-sleep 3
 # The run's own log, in the temporary folder of the account that ran it.
 run_log=$(find "$prefix/drive_c/users" -name 'zelkor-install-*.log' | sort | tail -n 1)
 if [ -n "$run_log" ]; then
@@ -75,23 +82,23 @@ cut -f1,2,4 "$prefix/drive_c/zelkor-standins.log" 2>/dev/null || true
 
 echo
 if [ -n "${DISPLAY:-}" ]; then
-    echo "== The wizard, on your display (click through it; it ends by itself after an install or a quit)"
-    "$root/scripts/make-wine-prefix.sh" "$gui" --display
+    echo "== The wizard, on your display, in a sealed prefix of its own (click through it; it ends by itself after an install or a quit)"
+    sealed make "$gui" --display
     set +e
-    ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 "$root/scripts/wine-run.sh" "$gui" "$installer"
+    ZK_STANDIN_LOG='C:\zelkor-standins.log' ZK_CLIENT_LIFETIME_MS=3000 sealed start "$gui" "$installer"
     echo "exit code: $?"
     set -e
 else
     shots="$root/build/x64/wizard-screenshots"
-    echo "== The wizard, on an Xvfb display of its own: a quick install and a tour of the dialogs"
-    sh "$root/tests/support/xvfb_fixture.sh" start "$state" "$gui"
+    client="$(edition_programs x64 "$edition")/standins/$(client_file)"
+    echo "== The wizard, on an Xvfb display of its own, in a sealed prefix of its own: a quick install and a tour of the dialogs"
     rm -rf "$shots"
     mkdir -p "$shots"
     set +e
-    ZK_INSTALLER="$(echo "Z:$installer" | tr / '\\')" \
-    ZK_ARTIFACTS="$(echo "Z:$shots" | tr / '\\')" \
-        sh "$root/tests/support/run_on_display.sh" "$state" "$gui" "$root/build/x64/tests/e2e/$wizard_test" \
-        --gtest_filter="$(grep -v '^#' "$root/tests/e2e/wizard_tour.txt")" --gtest_brief=1
+    GTEST_FILTER="$(grep -v '^#' "$root/tests/e2e/wizard_tour.txt")" GTEST_BRIEF=1 \
+    ZK_ARTIFACTS='C:\zksealed\artifacts' ZK_COPY_ARTIFACTS_TO="$shots" \
+        sh "$support/run_in_fresh_prefix.sh" --display "$template" "$gui" \
+        "$installer" "$root/build/x64/tests/e2e/$wizard_test" "$client"
     echo "wizard runs: exit code $?"
     set -e
     montage -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -label '%t' -geometry '+8+8' -tile 3x -background '#dddddd' "$shots"/wizard_*.png "$shots/contact_sheet.png"

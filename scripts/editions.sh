@@ -4,6 +4,7 @@
 #   check_edition NAME          fails unless NAME is an edition (editions/NAME/manifest.json)
 #   installer_name NAME         the installer's file name, as the edition's data says
 #   edition_programs ARCH NAME  the folder its programs land in: build/ARCH/editions/NAME
+#   client_file                 the client's file name, as the product's data says (its stand-in's too)
 first_edition() { head -n 1 "$root/editions/first.txt"; }
 editions() {
     for manifest in "$root"/editions/*/manifest.json; do
@@ -17,5 +18,9 @@ check_edition() {
 installer_name() {
     python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["InstallerName"] + ".exe")' \
         "$root/editions/$1/manifest.json"
+}
+client_file() {
+    python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["ClientFile"])' \
+        "$root/editions/product.json"
 }
 edition_programs() { echo "$root/build/$1/editions/$2"; }

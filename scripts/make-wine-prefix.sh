@@ -27,8 +27,27 @@ plain_profile_folders() {
     [ "$replaced" = 0 ] || echo "make-wine-prefix.sh: $replaced profile folders of $prefix made plain"
 }
 
+# Under Wine the outline glyphs of WenQuanYi Zen Hei lose strokes at the
+# 12-pixel size of the control labels; its Sharp face carries bitmap glyphs
+# drawn for such sizes. Screenshots are read by people, so a display prefix
+# maps the skin font to that face. The file goes through C:, the one drive a
+# sealed prefix (tests/support/sealed_prefix.sh) made earlier still has.
+use_bitmap_strikes() {
+    [ "$mode" = --display ] && [ ! -f "$prefix/.zk-sharp" ] || return 0
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+        printf '"\345\276\256\350\275\257\351\233\205\351\273\221"="WenQuanYi Zen Hei Sharp"\r\n\r\n'
+    } | iconv -f UTF-8 -t UTF-16 > "$prefix/drive_c/zk-sharp.reg"
+    (cd "$prefix/drive_c" && "$here/wine-run.sh" "$prefix" regedit /s 'C:\zk-sharp.reg')
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+    rm -f "$prefix/drive_c/zk-sharp.reg"
+    touch "$prefix/.zk-sharp"
+}
+
 if [ -f "$prefix/.zk-ready" ]; then
     plain_profile_folders  # a prefix made before this rule, or updated by Wine since
+    use_bitmap_strikes
     sh "$here/wine-files.sh" share "$prefix"
     exit 0
 fi
@@ -63,6 +82,7 @@ run regedit /s "$(echo "Z:$reg" | tr / '\\')"
 # Windows 7 and later have the pinned-taskbar folder below Quick Launch.
 run cmd /c mkdir "%APPDATA%\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar" >/dev/null 2>&1
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+use_bitmap_strikes
 plain_profile_folders
 sh "$here/wine-files.sh" share "$prefix"
 touch "$prefix/.zk-ready"

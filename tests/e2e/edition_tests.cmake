@@ -48,18 +48,39 @@ set_tests_properties(e2e_wizard_round_trip${ZK_TEST_SUFFIX} PROPERTIES
 
 
 # The wizard driven on the test display, built against the edition's own data
-# and art (the pixels it compares are the edition's). The first edition runs
-# every row; the others the tour the demo shows (wizard_tour.txt), which
-# scripts/demo.sh NAME runs from this same program.
-zk_add_gui_test(e2e_wizard${ZK_TEST_SUFFIX} INSTALLER
-    SOURCES wizard_gui_test.cpp wizard_driver.cpp page_pixels.cpp installed_system.cpp
-    LIBS zk_skin zk_skin_art_${ZK_TEST_EDITION} zk_pages)
-add_dependencies(e2e_wizard${ZK_TEST_SUFFIX} ${ZK_TEST_CLIENT})
-target_compile_definitions(e2e_wizard${ZK_TEST_SUFFIX} PRIVATE ZK_STANDIN_CLIENT=L"Z:$<TARGET_FILE:${ZK_TEST_CLIENT}>")
+# and art (the pixels it compares are the edition's). It installs, so it runs
+# as the round trip does, in a sealed prefix made afresh whose windows go to a
+# display of the run's own, with X: an empty drive of 20 MiB of its own (less
+# than any route asks for); the stand-in client goes beside the test program,
+# and the screenshots are copied out to build/*/artifacts. The first edition
+# runs every row, in five shards side by side (one after the other they took
+# some 100 s, four rows of them 16 to 21 s each; GoogleTest deals the rows out
+# in turn, and in fewer shards two or three of those four meet); the others
+# the tour the demo shows (wizard_tour.txt), which scripts/demo.sh NAME runs
+# from this same program, in two.
+zk_test_executable(e2e_wizard${ZK_TEST_SUFFIX} wizard_gui_test.cpp wizard_driver.cpp page_pixels.cpp installed_system.cpp)
+target_link_libraries(e2e_wizard${ZK_TEST_SUFFIX} PRIVATE zk_skin zk_skin_art_${ZK_TEST_EDITION} zk_pages)
+add_dependencies(e2e_wizard${ZK_TEST_SUFFIX} ${ZK_TEST_INSTALLER} ${ZK_TEST_CLIENT})
+set(environment "ZK_ARTIFACTS=C:\\zksealed\\artifacts;ZK_COPY_ARTIFACTS_TO=${ZK_ARTIFACTS}")
 if(ZK_TEST_SUFFIX)
     file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/wizard_tour.txt tour REGEX "^[^#]")
-    set_property(TEST e2e_wizard${ZK_TEST_SUFFIX} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${tour}")
+    list(APPEND environment "GTEST_FILTER=${tour}")
+    set(shards 2)
+else()
+    set(shards 5)
 endif()
+math(EXPR last "${shards} - 1")
+foreach(shard RANGE ${last})
+    set(name e2e_wizard${ZK_TEST_SUFFIX}_${shard})
+    add_test(NAME ${name}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_in_fresh_prefix.sh --display --small-drive=x:20
+                ${CMAKE_BINARY_DIR}/wine/sealed-display-template ${CMAKE_BINARY_DIR}/wine/wizard${ZK_TEST_SUFFIX}-${shard}
+                $<TARGET_FILE:${ZK_TEST_INSTALLER}> $<TARGET_FILE:e2e_wizard${ZK_TEST_SUFFIX}> $<TARGET_FILE:${ZK_TEST_CLIENT}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+        COST 60
+        TIMEOUT 900)
+endforeach()
 
 # Copies of the edition's installer with a resource added where none belongs
 # (at each payload row without content, at an id no row names), in a sealed

@@ -21,6 +21,9 @@ constexpr int kPathBox = 2006;
 constexpr int kCustomPageInstall = 2008;
 // A whole install under Wine, with the machine's other work.
 constexpr DWORD kInstallTimeoutMs = 180000;
+// The stand-in client, copied beside the test program by the test's runner
+// (the sealed prefix's C:\zksealed\, named as the product names it).
+constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\" ZK_CLIENT_FILE_W;
 
 // Messages of more than one test program, as the user reads them.
 const std::wstring kNoSpaceMain = L"\u78c1\u76d8\u7a7a\u95f4\u4e0d\u591f\n\u8bf7\u9009\u62e9\u5176\u5b83\u5b89\u88c5\u8def\u5f84\n"

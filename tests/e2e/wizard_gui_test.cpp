@@ -698,7 +698,7 @@ TEST_F(WizardTest, ASecondInstanceShowsItsMessageAndLeavesTheFirstAlone)
     EXPECT_EQ(ReportsOf(*standIns_, L"startinstall"), 1u) << "the second instance sends none";
 }
 
-// The stand-in client, started from the build (not from an install).
+// The stand-in client, started from beside this program (not from an install).
 class Client {
 public:
     explicit Client(bool marked = true)
@@ -706,7 +706,7 @@ public:
         ScopedEnvironment untilAsked(L"ZK_CLIENT_LIFETIME_MS", L"600000");  // runs until it is closed or ended
         ScopedEnvironment markers(L"ZK_CLIENT_UNMARKED", marked ? L"" : L"1");
         const StartedProcess started =
-            StartProcess(ZK_STANDIN_CLIENT, L"\"" + std::wstring(ZK_STANDIN_CLIENT) + L"\"");
+            StartProcess(kStandInClient, L"\"" + std::wstring(kStandInClient) + L"\"");
         process_.hProcess = started.process;
         process_.dwProcessId = started.id;
     }

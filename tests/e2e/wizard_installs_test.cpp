@@ -31,8 +31,6 @@ using namespace testing_support;
 using namespace wizard_driver;
 
 constexpr UINT kUnlisten = 11225;
-// The stand-in client, copied beside this program by the test's runner.
-constexpr wchar_t kStandInClient[] = L"C:\\zksealed\\" ZK_CLIENT_FILE_W;
 // What the wizard says instead of the finish notice after a write that failed:
 // "<ProductName>安装未完成\n请重新运行安装程序完成安装".
 const std::wstring kInstallIncomplete = ZK_PRODUCT_NAME_W

@@ -5,13 +5,16 @@
 # adds links Wine cannot make from inside: C:\zkfixture\linked\data leads to
 # C:\zkfixture\outside, and C:\zkfixture\start-menu\<the program group's name>
 # to C:\zkfixture\group-elsewhere.
-#   run_in_fresh_prefix.sh [--display] [--small-drive] [--program-files DIR] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
+#   run_in_fresh_prefix.sh [--display] [--small-drive[=LETTER:SIZE]]... [--program-files DIR] TEMPLATE PREFIX INSTALLER PROGRAM [FILE...]
 # With --display the prefix's windows go to an X display of the run's own
 # (an Xvfb started for it by xvfb_fixture.sh, its state in PREFIX-xvfb, and
 # stopped after it), for programs that have to be driven windowed: runs side
 # by side never share a screen or a pointer.
 # With --small-drive the prefix gets X:, an empty drive of exactly 22 MiB (a
-# tmpfs of its own, mounted for the run and unmounted after it; needs root).
+# tmpfs of its own, mounted for the run and unmounted after it; needs root);
+# --small-drive=LETTER:SIZE gets LETTER: of SIZE MiB instead (x:20), and the
+# option may come more than once. C: and Y: (the prefix's second letter onto
+# its own C:) are no letters for one.
 # With --program-files DIR the machine's Program Files folder is DIR: the
 # registry value a program started from here takes %ProgramFiles% from, and
 # hands down to every program it starts (Wine gives them its own value, not
@@ -21,20 +24,28 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode=
-if [ "$1" = --display ]; then
-    mode=--display
-    shift
-fi
-small=
-if [ "$1" = --small-drive ]; then
-    small=1
-    shift
-fi
+drives=
 programfiles=
-if [ "$1" = --program-files ]; then
-    programfiles=$2
-    shift 2
-fi
+# add_drive LETTER:SIZE, checked before anything is mounted.
+add_drive() {
+    letter=${1%%:*} size=${1#*:}
+    case $letter:$size in
+        [abd-xz]:[1-9] | [abd-xz]:[1-9]*[0-9]) ;;
+        *) echo "run_in_fresh_prefix.sh: $1: a drive is LETTER:SIZE in whole MiB, the letter not c or y" >&2; exit 2 ;;
+    esac
+    case $size in *[!0-9]*) echo "run_in_fresh_prefix.sh: $1: the size is in whole MiB" >&2; exit 2 ;; esac
+    case " $drives " in *" $letter:"*) echo "run_in_fresh_prefix.sh: $letter: given twice" >&2; exit 2 ;; esac
+    drives="$drives $1"
+}
+while :; do
+    case $1 in
+        --display) mode=--display; shift ;;
+        --small-drive) add_drive x:22; shift ;;
+        --small-drive=*) add_drive "${1#--small-drive=}"; shift ;;
+        --program-files) programfiles=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
 template=$(realpath -m "$1")
 prefix=$(realpath -m "$2")
 shift 2
@@ -72,19 +83,24 @@ mkdir -p "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/
 # The program group of the edition under test (ZK_PROGRAM_GROUP, its DisplayName), linked elsewhere.
 [ -z "${ZK_PROGRAM_GROUP:-}" ] \
     || ln -s "$prefix/drive_c/zkfixture/group-elsewhere" "$prefix/drive_c/zkfixture/start-menu/$ZK_PROGRAM_GROUP"
-drive="$prefix-drives/x"
-if mountpoint -q "$drive"; then umount "$drive"; fi
-if [ -n "$small" ]; then
+# The drives of an earlier run that ended before it unmounted them go first.
+for drive in "$prefix-drives"/*; do
+    if mountpoint -q "$drive"; then umount "$drive"; fi
+done
+for spec in $drives; do
+    letter=${spec%%:*}
+    drive="$prefix-drives/$letter"
     mkdir -p "$drive"
-    mount -t tmpfs -o size=22m tmpfs "$drive"
-    ln -s "$drive" "$prefix/dosdevices/x:"
-fi
+    mount -t tmpfs -o "size=${spec#*:}m" tmpfs "$drive"
+    ln -s "$drive" "$prefix/dosdevices/$letter:"
+done
 status=0
 sh "$here/sealed_prefix.sh" run "$prefix" "$@" || status=$?
-if [ -n "$small" ]; then
-    rm -f "$prefix/dosdevices/x:"
-    umount "$drive" || status=1
-fi
+for spec in $drives; do
+    letter=${spec%%:*}
+    rm -f "$prefix/dosdevices/$letter:"
+    umount "$prefix-drives/$letter" || status=1
+done
 if [ $status -eq 0 ] && [ "${ZK_KEEP_PREFIX:-}" != 1 ]; then
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     rm -rf "$prefix" "$prefix-drives"

@@ -11,6 +11,7 @@
 #   sealed_prefix.sh fresh PREFIX TEMPLATE [--display]
 #   sealed_prefix.sh run PREFIX INSTALLER PROGRAM [FILE...]
 #   sealed_prefix.sh install PREFIX INSTALLER DIR
+#   sealed_prefix.sh start PREFIX PROGRAM [ARGUMENT...]
 # fresh makes PREFIX anew as a copy of TEMPLATE (made first when missing), so
 # that each run starts from the same machine; Wine's own files are shared
 # with the template (scripts/wine-files.sh).
@@ -18,7 +19,11 @@
 # C:\zksealed, refuses to start unless the prefix is still sealed, and runs
 # the program there with %ZK_INSTALLER% naming the copied installer. install
 # copies the installer there in the same way and installs silently into DIR
-# (a Windows path), without shortcuts or starting the client.
+# (a Windows path), without shortcuts or starting the client. start copies
+# the program there alone and starts it with the arguments given, as a user
+# would start it (the demo's installs; %ZK_INSTALLER% names the copy). Each waits for the prefix's programs
+# to end and ends with the program's exit code (install: 0 for the installer's
+# 2); all three refuse to start anything unless the prefix is still sealed.
 set -eu
 action=$1
 prefix=$2
@@ -40,12 +45,18 @@ seal() {
 # Wine adds the serial and parallel ports back at each start; they lead to
 # devices, not to the host's folders. Any drive but C: and Y: breaks the seal,
 # and so does a Y: that leads anywhere but this prefix's own drive_c, but for
-# a small drive of the run's own (run_in_fresh_prefix.sh --small-drive): a
-# tmpfs mounted for this prefix alone, which leads to no host folder.
+# the small drives of the run's own (run_in_fresh_prefix.sh --small-drive):
+# each a tmpfs mounted for this prefix alone, which leads to no host folder.
 own_small_drive() {
     letter=$(basename "$1" :)
-    [ "$(readlink "$1")" = "$prefix-drives/$letter" ] && mountpoint -q "$prefix-drives/$letter" &&
-        [ "$(stat -f -c %T "$prefix-drives/$letter")" = tmpfs ]
+    mount="$prefix-drives/$letter"
+    # The link names the run's own mount point, no link at either level (one
+    # onto /run or /dev/shm would be a host's tmpfs), and the tmpfs there is
+    # mounted nowhere else (a host's tmpfs bound in is).
+    [ "$(readlink "$1")" = "$mount" ] && [ ! -L "$prefix-drives" ] && [ ! -L "$mount" ] &&
+        mountpoint -q "$mount" && [ "$(stat -f -c %T "$mount")" = tmpfs ] || return 1
+    device=$(findmnt -n -r -o MAJ:MIN --mountpoint "$mount")
+    [ "$(findmnt -n -r -o MAJ:MIN | grep -cxF "$device")" = 1 ]
 }
 
 sealed() {
@@ -76,30 +87,35 @@ fresh)
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     sh "$scripts/wine-files.sh" copy "$template" "$prefix"
     ;;
-run|install)
-    installer=$3
+run|install|start)
     if ! sealed; then
         echo "sealed_prefix.sh: $prefix has a drive besides C: or a profile link: not running" >&2
         exit 1
     fi
     mkdir -p "$prefix/drive_c/$folder"
     # Under its own name: the edition's data names each installer.
-    name=$(basename "$installer")
-    cp "$installer" "$prefix/drive_c/$folder/$name"
-    export ZK_INSTALLER="C:\\zksealed\\$name"
+    name=$(basename "$3")
+    cp "$3" "$prefix/drive_c/$folder/$name"
+    cd "$prefix/drive_c/$folder"
+    export ZK_INSTALLER="C:\\$folder\\$name"
     status=0
-    if [ "$action" = install ]; then
-        cd "$prefix/drive_c/$folder"
+    case $action in
+    install)
         # The silent install ends with 2.
         "$scripts/wine-run.sh" "$prefix" "$ZK_INSTALLER" /s x "$4" 0 0 || status=$?
         [ $status -ne 2 ] || status=0
-    else
+        ;;
+    run)
         program=$4
         shift 4
         cp "$program" "$@" "$prefix/drive_c/$folder/"
-        cd "$prefix/drive_c/$folder"
         "$scripts/wine-run.sh" "$prefix" "C:\\$folder\\$(basename "$program")" || status=$?
-    fi
+        ;;
+    start)
+        shift 3
+        "$scripts/wine-run.sh" "$prefix" "$ZK_INSTALLER" "$@" || status=$?
+        ;;
+    esac
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
     sh "$scripts/wine-files.sh" check "$prefix" || status=1
     # Screenshots a test saved in C:\zksealed\artifacts (it cannot reach the host), copied out.
@@ -110,7 +126,7 @@ run|install)
     exit $status
     ;;
 *)
-    echo "usage: sealed_prefix.sh make|fresh|run PREFIX ..." >&2
+    echo "usage: sealed_prefix.sh make|fresh|run|install|start PREFIX ..." >&2
     exit 2
     ;;
 esac

@@ -14,23 +14,6 @@ prefix=$3
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 
-# Under Wine the outline glyphs of WenQuanYi Zen Hei lose strokes at the
-# 12-pixel size of the control labels; its Sharp face carries bitmap glyphs
-# drawn for such sizes. Screenshots are read by people, so the display prefix
-# maps the skin font to that face.
-use_bitmap_strikes() {
-    [ -f "$prefix/.zk-sharp" ] && return 0
-    reg="$prefix/zk-sharp.reg"
-    {
-        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
-        printf '"\345\276\256\350\275\257\351\233\205\351\273\221"="WenQuanYi Zen Hei Sharp"\r\n\r\n'
-    } | iconv -f UTF-8 -t UTF-16 > "$reg"
-    "$scripts/wine-run.sh" "$prefix" regedit /s "$(echo "Z:$reg" | tr / '\\')"
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
-    touch "$prefix/.zk-sharp"
-}
-
 # Whether the Xvfb of process $1 holds display $2 and listens on it. Two
 # fixtures started at once may start an Xvfb each on the same free display:
 # the one whose lock file does not hold its process id lost, even while it
@@ -56,7 +39,6 @@ start() {
                 echo ":$n" >"$state/display"
                 if [ "$prefix" != - ]; then
                     DISPLAY=":$n" sh "$scripts/make-wine-prefix.sh" "$prefix" --display
-                    DISPLAY=":$n" use_bitmap_strikes
                 fi
                 return 0
             fi
