@@ -80,6 +80,10 @@ make)
     ;;
 fresh)
     template=$(realpath -m "$3")
+    # PREFIX is removed and made anew: never the template, nor a folder above it.
+    case $template/ in
+        "$(realpath -m "$prefix")"/*) echo "sealed_prefix.sh: $prefix would hold the template $template" >&2; exit 2 ;;
+    esac
     # Tests started together share the template: one makes it, the others
     # wait for it rather than make it again over its maker's work.
     mkdir -p "$(dirname "$template")"

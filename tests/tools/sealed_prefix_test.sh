@@ -6,7 +6,8 @@
 # was started in it: an ordinary prefix (Z: the host's root), and a sealed one
 # spoilt at one place each, among them small drives that only look like the
 # run's own (a plain folder, a tmpfs of the host's, one mounted elsewhere and
-# linked, or bound in a second time), and drives a run cannot have.
+# linked, or bound in a second time), drives a run cannot have, and a fresh
+# prefix where the template is.
 #   sealed_prefix_test.sh TEMPLATE DISPLAY_TEMPLATE WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -90,6 +91,23 @@ for spec in c:20 y:3 x:0 x:05 x:20g x:-1 x: :20 "x:2 0" X:20 x:20:30; do
 done
 bad_drive "x: twice" --small-drive=x:20 --small-drive
 [ -z "$(ls -d "$work"/bad-drive* 2>/dev/null | grep -v 'bad-drive.log$')" ] || fail "a refused drive left a prefix or a drive"
+
+# A prefix made afresh is removed first: never the template, nor a folder
+# holding it. The rows give a copy of the template, so a refusal that fails
+# costs that copy alone.
+mkdir -p "$work/holder"
+sh "$scripts/wine-files.sh" copy "$template" "$work/holder/template"
+for given in "$work/holder/template" "$work/holder" "$work/holder/template/../template/"; do
+    code=0
+    sh "$support/run_in_fresh_prefix.sh" "$work/holder/template" "$given" \
+        "$work/drives.cmd" "$work/drives.cmd" >"$work/holder.log" 2>&1 || code=$?
+    if [ $code = 2 ] && [ -f "$work/holder/template/.zk-ready" ] && ! grep -q '^drive ' "$work/holder.log"; then
+        echo "ok: refused a fresh prefix at $given"
+    else
+        cat "$work/holder.log"
+        fail "a fresh prefix at $given: exit $code"
+    fi
+done
 
 # Refused, and nothing started. Each row spoils a fresh sealed copy (its
 # path in $p) with a shell command.
