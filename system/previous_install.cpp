@@ -42,7 +42,11 @@ bool UninstallEntryNamesNoProgram(const InstallManifest& m)
     key.QueryString(L"UninstallString", command);  // a missing value names no program
     const std::wstring program = UninstallStringProgram(command);
     const DWORD attributes = program.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(program.c_str());
-    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    // The program uninstalls only with its uninstall data beside it.
+    const size_t slash = program.find_last_of(L'\\');
+    return slash == std::wstring::npos || ChooseUninstallFile(program.substr(0, slash)).empty();
 }
 
 LONG DeleteUninstallEntry(const InstallManifest& m)

@@ -9,8 +9,9 @@
 void OldUninstallEntryRemoval(const std::wstring& nativeInstallDir);
 
 // Whether the edition's uninstall entry is there but starts no program that
-// exists (its UninstallString missing, or naming a file that is gone):
-// Programs and Features would list an entry nothing can remove.
+// can uninstall (its UninstallString missing, naming a file that is gone, or
+// one without its uninstall data beside it): Programs and Features would
+// list an entry nothing can remove.
 bool UninstallEntryNamesNoProgram(const InstallManifest& m);
 
 // Deletes the edition's uninstall entry as one key, and has the deletion

@@ -172,6 +172,12 @@ void MachineRoundTrip::ExpectQuietUninstallRestores(const MachineSnapshot& befor
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.allEnded);
     EXPECT_FALSE(TracedItems(run, kTrace, L"removed").empty());
+    ExpectMachineAsBefore(before, pendingBefore);
+}
+
+void MachineRoundTrip::ExpectMachineAsBefore(const MachineSnapshot& before,
+                                             const std::vector<std::wstring>& pendingBefore) const
+{
     for (const std::wstring& difference : SnapshotDifferences(before, Snapshot()))
         if (!Allowed(difference))
             ADD_FAILURE() << "left behind: " << Narrow(difference);

@@ -38,11 +38,14 @@ protected:
     std::vector<std::wstring> ExpectSnapshotSeesInstall(const testing_support::MachineSnapshot& before,
                                                         const std::wstring& dir) const;
     // Runs the QuietUninstallString, which has to end well having removed
-    // something; then fails for each difference from `before` the round trip
-    // does not allow, for each new pending deletion that is not a temporary
-    // copy, and for anything of the product still registered.
+    // something; then ExpectMachineAsBefore.
     void ExpectQuietUninstallRestores(const testing_support::MachineSnapshot& before,
                                       const std::vector<std::wstring>& pendingBefore) const;
+    // Fails for each difference from `before` a round trip does not allow, for
+    // each new pending deletion that is not a temporary copy, and for anything
+    // of the product still registered.
+    void ExpectMachineAsBefore(const testing_support::MachineSnapshot& before,
+                               const std::vector<std::wstring>& pendingBefore) const;
 
     std::wstring temp_;
 

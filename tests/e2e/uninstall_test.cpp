@@ -11,6 +11,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1049,6 +1050,14 @@ std::wstring EntryWithoutItsProgram(const std::wstring& dir)
     return L"";
 }
 
+// The trace lines of an uninstall of dir to cut it at, one at each of its
+// steps in the order it takes them; the last, its end, is the control.
+std::vector<std::wstring> UninstallCutSteps(const std::wstring& dir)
+{
+    return {L"product-uninstall-steps", L"files", L"removed " + dir + L"\\", L"links", L"registry",
+            L"uninstall-entry", L"uninstaller-and-directory", L"removed " + dir + L"\\uninstall.dat", L"end "};
+}
+
 // An uninstall cut short at each of its steps (every program of it ended at
 // once as the step's trace line is written): no cut leaves an entry without
 // its program, and one more run of the uninstaller that is left (the
@@ -1058,10 +1067,7 @@ std::wstring EntryWithoutItsProgram(const std::wstring& dir)
 TEST_F(Uninstall, CutAtAnyStepThenRunAgainLeavesNothing)
 {
     const std::wstring dir = L"C:\\zktest\\cut";
-    const std::wstring cuts[] = {L"product-uninstall-steps", L"files", L"removed " + dir + L"\\", L"links", L"registry",
-                                 L"uninstall-entry", L"uninstaller-and-directory", L"removed " + dir + L"\\uninstall.dat",
-                                 L"end "};
-    for (const std::wstring& cut : cuts) {
+    for (const std::wstring& cut : UninstallCutSteps(dir)) {
         SCOPED_TRACE(std::string(cut.begin(), cut.end()));
         Install(dir);
         const std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
@@ -1093,31 +1099,163 @@ TEST_F(Uninstall, EntryWhoseProgramIsGoneIsClearedByTheNextRun)
     const std::wstring unmakeable = L"C:\\zktest\\a file\\zelkor";
     WriteFileBytes(L"C:\\zktest\\a file", "a file where a folder would be made");
     const std::wstring entry = UninstallKey(kProductName);
+    // What of the install is gone: "" all of it, else the file below it; none for the control.
     struct {
         const char* what;
-        bool programGone;
-    } rows[] = {{"program gone", true}, {"program there (the control)", false}};
+        const wchar_t* gone;
+    } rows[] = {{"program gone", L""},
+                {"program there without its uninstall.dat", L"\\uninstall.dat"},
+                {"program there (the control)", nullptr}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        const bool broken = row.gone != nullptr;
+        const auto removeWhatIsGone = [&] {
+            if (broken)
+                RemoveTree(dir + row.gone);
+        };
         Install(dir);
-        if (row.programGone)
-            RemoveTree(dir);
+        removeWhatIsGone();
         EXPECT_EQ(RunInstaller(L"/S x \"" + unmakeable + L"\" 0 0"), kInstallerExitCode);
-        EXPECT_EQ(MachineKeyExists(entry), !row.programGone) << "the installer's run";
+        EXPECT_EQ(MachineKeyExists(entry), !broken) << "the installer's run";
 
         Install(dir);
-        if (row.programGone)
-            RemoveTree(dir);
+        removeWhatIsGone();
         const std::wstring other = L"C:\\zktest\\other";
         PlantInstall(other);
         EXPECT_EQ(RunToolsUninstaller(L"-s \"" + other + L"\"").exitCode, 0);
-        EXPECT_EQ(MachineKeyExists(entry), !row.programGone) << "the uninstaller's run given another folder";
+        EXPECT_EQ(MachineKeyExists(entry), !broken) << "the uninstaller's run given another folder";
 
         Install(dir);
         ASSERT_EQ(RunQuietUninstallString().exitCode, 0);
         ExpectNothingOfTheProductRegistered();
     }
     DeleteFileW(L"C:\\zktest\\a file");
+}
+
+// An uninstall cut by power at one of its steps (the row ZK_POWER_CUT_ROW of
+// UninstallCutSteps), in three runs of this program in one machine
+// (tests/support/run_across_power_cut.sh): the install, whose registry the
+// Wine server saves as it ends; the uninstall, stopped at the row's trace
+// line while every process of the machine, the server with them, is killed
+// from outside at once, so that nothing is saved; and, from a new start,
+// what is left, run again until nothing of the product is. Outside these runs
+// they skip.
+class UninstallPowerCut : public Uninstall {
+protected:
+    void SetUp() override
+    {
+        const std::wstring row = Environment(L"ZK_POWER_CUT_ROW");
+        if (row.empty())
+            GTEST_SKIP() << "runs across a power cut only";
+        Uninstall::SetUp();
+        const std::vector<std::wstring> steps = UninstallCutSteps(kDir);
+        // Each row is a test of its own: a row added here needs one there too.
+        ASSERT_EQ(std::to_wstring(steps.size()), Environment(L"ZK_POWER_CUT_ROWS"));
+        ASSERT_LT(std::stoul(row), steps.size());
+        step_ = steps[std::stoul(row)];
+        standIns_ = std::make_unique<StandInLog>(std::wstring(kTools) + L"\\standins-power-cut.log");
+    }
+
+    // The machine before the install, kept across the runs in the test's own folder.
+    static std::wstring SnapshotFile() { return std::wstring(kTools) + L"\\before-install.snapshot"; }
+
+    static constexpr wchar_t kDir[] = L"C:\\zktest\\power cut";
+    std::wstring step_;
+    // The stand-ins' records go to the test's own folder, as in the round trips.
+    std::unique_ptr<StandInLog> standIns_;
+};
+
+// What a start of Wine writes of its own: the host's fonts it registers and
+// the display driver's date. A machine started anew differs there from the
+// one before the install whatever the uninstaller did.
+bool WrittenByAWineStart(const std::wstring& line)
+{
+    // A font's value naming a host file ("\??\unix\..." in Wine's text form), as only Wine registers one.
+    if (StartsWithIgnoringCase(line, L"value ") && line.find(L"Fonts\\\"") != std::wstring::npos &&
+        line.find(L"=\"\\\\??\\\\unix\\\\") != std::wstring::npos)
+        return true;
+    return StartsWithIgnoringCase(line, L"value HKLM\\System\\CurrentControlSet\\Control\\Class\\") &&
+           line.find(L"\\\"DriverDateData\"=") != std::wstring::npos;
+}
+
+TEST_F(UninstallPowerCut, InstallBeforeTheCut)
+{
+    std::wstring lines;
+    for (const std::wstring& line : Snapshot()) {
+        ASSERT_EQ(line.find(L'\n'), std::wstring::npos) << std::string(line.begin(), line.end());
+        lines += line + L'\n';
+    }
+    WriteFileBytes(SnapshotFile(), std::string(reinterpret_cast<const char*>(lines.data()), lines.size() * sizeof(wchar_t)));
+    Install(kDir);
+}
+
+TEST_F(UninstallPowerCut, UninstallCutByPower)
+{
+    const std::wstring quiet = MachineText(UninstallKey(kProductName), L"QuietUninstallString");
+    ASSERT_FALSE(quiet.empty()) << "the install before the cut is not there";
+    RunTracedActingAt(quiet, kTrace, step_, [] {
+        // The cut comes from outside as this appears; nothing here runs on.
+        WriteFileBytes(std::wstring(kTools) + L"\\power-cut", "");
+        Sleep(INFINITE);
+    });
+    ADD_FAILURE() << "the run never reached " << std::string(step_.begin(), step_.end());
+}
+
+// On Windows the entry's deletion is flushed, with the rest of its hive,
+// before the program goes: no cut finds the entry without its program. Wine's
+// server does nothing on a flush and saves the registry only now and then
+// and as it ends, so here every cut finds the registry as the install left
+// it and the files as the uninstall left them: after the program's removal
+// the entry is back without it. That the flush holds cannot be shown here;
+// what is checked is that every such machine is recovered: the installer's
+// next run clears an entry without its program. Where the entry has its
+// program, running it again is all it takes, on either.
+TEST_F(UninstallPowerCut, AfterTheNewStartRunningAgainLeavesNothing)
+{
+    const std::wstring dir = kDir;
+    const std::wstring entry = UninstallKey(kProductName);
+    const bool entryThere = MachineKeyExists(entry);
+    const std::wstring without = EntryWithoutItsProgram(dir);
+    const bool programThere = FileExists(dir + L"\\Uninstall.exe");
+    printf("power cut at \"%s\": entry %s, Uninstall.exe %s, uninstall.dat %s, vendor key %s, Run value %s\n",
+           std::string(step_.begin(), step_.end()).c_str(), entryThere ? "there" : "gone", programThere ? "there" : "gone",
+           FileExists(dir + L"\\uninstall.dat") ? "there" : "gone", MachineKeyExists(kVendorKey) ? "there" : "gone",
+           MachineText(kRunKey, L"zelkor").empty() ? "gone" : "there");
+
+    // The control: a cut at the run's end, before anything of it was saved,
+    // finds the entry back; were it gone, the cut would have saved the registry.
+    if (step_ == UninstallCutSteps(dir).back() && Environment(L"ZK_REGISTRY_UNSAVED_AT_CUT") == L"1") {
+        EXPECT_TRUE(entryThere) << "the registry was saved at the cut: no power cut";
+    }
+
+    if (entryThere && without.empty()) {
+        EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
+    } else if (entryThere) {
+        // The installer's next run (one that ends before it registers
+        // anything: its directory cannot be made) clears the entry; an
+        // install there and its uninstall remove what else came back.
+        WriteFileBytes(L"C:\\zktest\\a file", "a file where a folder would be made");
+        EXPECT_EQ(RunInstaller(L"/S x \"C:\\zktest\\a file\\zelkor\" 0 0"), kInstallerExitCode);
+        DeleteFileW(L"C:\\zktest\\a file");
+        EXPECT_FALSE(MachineKeyExists(entry)) << "the installer's next run clears an entry where "
+                                              << std::string(without.begin(), without.end());
+        Install(dir);
+        EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
+    } else if (programThere) {
+        EXPECT_EQ(RunTraced(L"\"" + dir + L"\\Uninstall.exe\" -s").exitCode, 0);
+    }
+    std::string bytes = ReadFileOrEmpty(SnapshotFile());
+    ASSERT_FALSE(bytes.empty()) << "no snapshot from before the install";
+    const std::wstring lines(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    MachineSnapshot before;
+    for (size_t at = 0, end; (end = lines.find(L'\n', at)) != std::wstring::npos; at = end + 1)
+        if (!WrittenByAWineStart(lines.substr(at, end - at)))
+            before.insert(lines.substr(at, end - at));
+    for (const std::wstring& line : Snapshot())
+        if (WrittenByAWineStart(line))
+            before.insert(line);
+    ExpectMachineAsBefore(before, {});
+    EXPECT_FALSE(DirectoryExists(dir)) << "the folder is left";
 }
 
 }  // namespace
