@@ -34,6 +34,17 @@ TEST(RunLog, NamesTheProgramTheLocalTimeAndTheProcess)
     EXPECT_EQ(RunLogName(L"zelkor-install", t, 4242, 2), L"zelkor-install-20270103-070509.2-4242.log");
 }
 
+// This program started again, followed as its debugger, running only the
+// tests `filter` names with `childVariable` set: a process whose run log is
+// its own, which the tests it runs start.
+TracedRun RunCopyOfThisProgram(const wchar_t* childVariable, const std::wstring& filter)
+{
+    wchar_t self[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const ScopedEnvironment child(childVariable, L"1");
+    return RunTraced(L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter);
+}
+
 constexpr wchar_t kPlantedWord[] = L"zk-planted";
 constexpr wchar_t kPlantedChild[] = L"ZK_PLANTED_CHILD";
 constexpr int kPlantedSeconds = 5;  // this second's name and the next ones': the log is started within them
@@ -95,11 +106,7 @@ TEST(RunLog, TakesAnotherNameWhenItsNameIsTakenInTheCopyStarted)
 // log, under the next attempt's name.
 TEST(RunLog, KeepsALogWhenItsNameIsTaken)
 {
-    wchar_t self[MAX_PATH] = L"";
-    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    const ScopedEnvironment child(kPlantedChild, L"1");
-    const TracedRun run =
-        RunTraced(L"\"" + std::wstring(self) + L"\" --gtest_filter=RunLog.TakesAnotherNameWhenItsNameIsTaken*");
+    const TracedRun run = RunCopyOfThisProgram(kPlantedChild, L"RunLog.TakesAnotherNameWhenItsNameIsTaken*");
     EXPECT_EQ(run.exitCode, 0);
     const RunLogFile log = ReadRunLog(kPlantedWord, run.processId);
     ASSERT_FALSE(log.path.empty()) << "no log";
@@ -156,11 +163,7 @@ TEST(RunLog, TwoThreadsTraceAtOnceInTheCopyStarted)
 // one order: the log an admin reads tells the run as a debugger saw it.
 TEST(RunLog, HoldsTheLinesInTheOrderTheDebuggerGotThem)
 {
-    wchar_t self[MAX_PATH] = L"";
-    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    const ScopedEnvironment child(kTwoThreadsChild, L"1");
-    const TracedRun run =
-        RunTraced(L"\"" + std::wstring(self) + L"\" --gtest_filter=RunLog.TwoThreadsTraceAtOnceInTheCopyStarted");
+    const TracedRun run = RunCopyOfThisProgram(kTwoThreadsChild, L"RunLog.TwoThreadsTraceAtOnceInTheCopyStarted");
     ASSERT_EQ(run.exitCode, 0);
     const RunLogFile log = ReadRunLog(kTwoThreadsWord, run.processId);
     ASSERT_FALSE(log.path.empty());
