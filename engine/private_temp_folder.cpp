@@ -15,17 +15,6 @@ namespace {
 
 constexpr unsigned kFolderAttempts = 100;
 
-// UTF-16 from the system to the start: in the system's ANSI code page the
-// path would be another code page than 936 on most machines, and a user name
-// outside it could not be written at all.
-std::wstring TempDirectory()
-{
-    wchar_t path[MAX_PATH + 1];
-    DWORD n = GetTempPathW(MAX_PATH + 1, path);
-    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
-}
-
-
 }  // namespace
 
 ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expectedFinal)
@@ -45,11 +34,30 @@ ScopedHandle HoldMadeFolder(const std::wstring& path, const std::wstring& expect
     return folder;
 }
 
+// UTF-16 from the system to the start: in the system's ANSI code page the
+// path would be another code page than 936 on most machines, and a user name
+// outside it could not be written at all.
+std::wstring TempDirectory()
+{
+    wchar_t path[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
+}
+
 std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number)
 {
     wchar_t name[24];
     std::swprintf(name, 24, L"%.8ls%X", prefix, number);
     return tempDirectory + name;
+}
+
+bool IsPrivateFolderName(const std::wstring& folder, const std::wstring& tempDirectory, const wchar_t* prefix)
+{
+    const std::wstring start = tempDirectory + std::wstring(prefix).substr(0, 8);
+    if (tempDirectory.empty() || folder.size() <= start.size() || folder.size() > start.size() + 8 ||
+        !SameName(folder.substr(0, start.size()), start))
+        return false;
+    return folder.find_first_not_of(L"0123456789ABCDEFabcdef", start.size()) == std::wstring::npos;
 }
 
 namespace {

@@ -17,6 +17,14 @@ extern const char kPrivateFolderSecurity[];
 // The temporary directory (ending in '\\'), the prefix and the number in hexadecimal.
 std::wstring PrivateFolderName(const std::wstring& tempDirectory, const wchar_t* prefix, unsigned number);
 
+// Whether `folder` has the form of a name PrivateFolderName gives for this
+// temporary directory and prefix (letter case aside): directly inside the
+// directory, the prefix and one to eight hexadecimal digits.
+bool IsPrivateFolderName(const std::wstring& folder, const std::wstring& tempDirectory, const wchar_t* prefix);
+
+// The temporary directory of this process, ending in '\\'; empty when it cannot be read.
+std::wstring TempDirectory();
+
 // A folder made here and now in the temporary directory, under a name nobody
 // had taken, with the access list above given at its creation, and held from
 // that moment while the copy is written and started. Held open without

@@ -25,8 +25,15 @@ void Trace(const std::wstring& step)
 }
 
 // The pipe of an original waiting for this copy's exit code, or nullptr.
+// A pipe alone proves nothing: a tool that captures the uninstaller's output
+// hands it one too, and the copy's duties (the install's Uninstall.exe moved
+// beside it, its own folder deleted at the next start) would then fall on
+// whatever folder the tool started it from. A copy runs from a private
+// folder its original made in the temporary directory.
 HANDLE OriginalsPipe()
 {
+    if (!IsPrivateFolderName(FolderOf(OwnProgramPath()), TempDirectory(), kCopyFolderPrefix))
+        return nullptr;
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!output || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_PIPE)
         return nullptr;

@@ -919,6 +919,64 @@ TEST_F(Uninstall, CallersExitCodeIsTheWholeRunsWithTheUninstallerHeld)
     RemoveTree(dir);
 }
 
+// An admin's tool that captures the output of an uninstaller it started from
+// a folder of its own hands it a pipe, as an original hands its private copy.
+// Started so, it is no copy: the install's Uninstall.exe is not moved into
+// the tool's folder, nothing of that folder is marked for the restart, and
+// nothing is written to the output. The same run from the private copy the
+// entry's command makes (the control) ends 0 as well.
+TEST_F(Uninstall, AnUninstallerWhoseOutputIsCapturedIsNoPrivateCopy)
+{
+    const std::wstring dir = L"C:\\zktest\\captured";
+    const std::wstring tools = L"C:\\zktest\\admin tools";
+    Install(dir);
+    CreateDirectoryW(tools.c_str(), nullptr);
+    const std::wstring uninstaller = tools + L"\\Uninstall.exe";
+    ASSERT_TRUE(CopyFileW(ToolsUninstaller().c_str(), uninstaller.c_str(), FALSE));
+    const std::vector<std::wstring> pendingBefore = PendingDeletions();
+
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    PROCESS_INFORMATION started = {};
+    std::wstring command = L"\"" + uninstaller + L"\" -s \"" + dir + L"\"";
+    ASSERT_TRUE(CreateProcessW(uninstaller.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, tools.c_str(),
+                               &startup, &started));
+    CloseHandle(writeEnd);
+    CloseHandle(started.hThread);
+    std::string output;
+    char part[256];
+    DWORD read = 0;
+    while (ReadFile(readEnd, part, sizeof part, &read, nullptr) && read > 0)
+        output.append(part, read);
+    CloseHandle(readEnd);
+    ASSERT_EQ(WaitForSingleObject(started.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(output.size(), 0u) << "the uninstaller wrote to a tool's output as to an original's";
+    EXPECT_TRUE(FileExists(uninstaller));
+    EXPECT_FALSE(FileExists(tools + L"\\original-Uninstall.exe")) << "the install's program was moved into the tool's folder";
+    for (const std::wstring& pending : PendingDeletions())
+        EXPECT_TRUE(Contains(pendingBefore, pending) || pending.compare(0, tools.size(), tools) != 0)
+            << "marked for the restart: " << std::string(pending.begin(), pending.end());  // ASCII paths
+    EXPECT_FALSE(FileExists(dir + L"\\Uninstall.exe"));
+    ExpectNothingOfTheProductRegistered();
+    RemoveTree(tools);
+    RemoveTree(dir);
+
+    Install(dir);  // the control: the entry's own command, from its private copy
+    EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
+    EXPECT_FALSE(FileExists(dir + L"\\Uninstall.exe"));
+}
+
 // The maker's key holding a value of another of its programs stays, named as left.
 TEST_F(Uninstall, VendorRootWithAnotherProgramsValueSurvives)
 {

@@ -93,4 +93,34 @@ TEST(PrivateTempFolder, HoldsOnlyTheFolderMadeNeverALinkOrAFile)
     RemoveTree(dir);
 }
 
+// Only a name PrivateFolderName gives marks a program as a private copy;
+// a tool's folder, or another folder in the temporary directory, does not.
+TEST(PrivateTempFolder, OnlyItsOwnNamesArePrivateFolderNames)
+{
+    const std::wstring temp = L"C:\\users\\admin\\Temp\\";
+    struct Row {
+        const wchar_t* folder;
+        bool isPrivate;
+    } rows[] = {
+        {L"C:\\users\\admin\\Temp\\Uni1A2B", true},
+        {L"c:\\USERS\\admin\\temp\\uni1a2b", true},  // letter case aside
+        {L"C:\\users\\admin\\Temp\\UniFFFFFFFF", true},
+        {L"C:\\users\\admin\\Temp\\Uni", false},  // no number
+        {L"C:\\users\\admin\\Temp\\Uni123456789", false},  // more digits than a number has
+        {L"C:\\users\\admin\\Temp\\UniXY", false},
+        {L"C:\\users\\admin\\Temp\\Uni12\\sub", false},
+        {L"C:\\users\\admin\\Temp\\Rep12", false},  // another prefix
+        {L"C:\\users\\admin\\Temp", false},
+        {L"C:\\users\\admin\\Temp\\deploy\\Uni12", false},
+        {L"C:\\Tools", false},
+        {L"C:\\zksealed", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IsPrivateFolderName(row.folder, temp, L"Uni"), row.isPrivate) << Narrow(row.folder);
+    EXPECT_FALSE(IsPrivateFolderName(L"C:\\Uni12", L"", L"Uni")) << "no temporary directory known";
+    // Control: every name the maker gives is one.
+    for (unsigned number : {0u, 1u, 0xABCu, 0xFFFFFFFFu})
+        EXPECT_TRUE(IsPrivateFolderName(PrivateFolderName(temp, L"Uni", number), temp, L"Uni")) << number;
+}
+
 }  // namespace
