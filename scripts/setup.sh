@@ -3,7 +3,8 @@
 set -eu
 packages="cmake make python3 python3-pil g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
           wine64 libz-mingw-w64 locales xvfb imagemagick fonts-wqy-zenhei nsis
-          libxxhash-dev python3-xxhash osslsigncode openssl ccache clang-format"
+          libxxhash-dev python3-xxhash osslsigncode openssl ccache clang-format
+          qemu-system-x86 debootstrap"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -10,6 +10,10 @@ export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LC_ALL="${ZK_WINE_LC_ALL:-zh_CN.UTF-8}"
+# A 32-bit Windows (WINEARCH=win32, made in the PE32 guest) has no 64-bit
+# side: its programs start through Wine's 32-bit loader.
+loader=/usr/lib/wine/wine64
+[ "${WINEARCH:-}" != win32 ] || loader=/usr/lib/wine/wine
 # Wine's own processes (its server, services, device hosts) outlive the
 # program and keep the standard error it had when they started. Were that a
 # pipe (CTest's), its reader would wait for the last program in the prefix,
@@ -17,11 +21,11 @@ export LC_ALL="${ZK_WINE_LC_ALL:-zh_CN.UTF-8}"
 # standard error through a file, copied out when the program ends; anything
 # else gets wine64 itself, as the benches need (they sample its process).
 if [ ! -p /dev/stderr ]; then
-    exec /usr/lib/wine/wine64 "$@"
+    exec "$loader" "$@"
 fi
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-/usr/lib/wine/wine64 "$@" 2>"$errors"
+"$loader" "$@" 2>"$errors"
 status=$?
 cat "$errors" >&2
 exit $status
