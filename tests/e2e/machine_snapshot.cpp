@@ -168,6 +168,13 @@ bool AddSavedWineBranch(HKEY root, const std::wstring& rootName, const std::wstr
 
 }  // namespace
 
+std::wstring ThirtyTwoBitSoftwareKey()
+{
+    SYSTEM_INFO native;
+    GetNativeSystemInfo(&native);
+    return native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ? L"HKLM\\SOFTWARE" : L"HKLM\\SOFTWARE\\Wow6432Node";
+}
+
 MachineSnapshot TakeMachineSnapshot(const std::vector<std::wstring>& skipFolders)
 {
     MachineSnapshot snapshot;

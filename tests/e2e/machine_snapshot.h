@@ -16,6 +16,11 @@ using MachineSnapshot = std::set<std::wstring>;
 // the first of them.
 MachineSnapshot TakeMachineSnapshot(const std::vector<std::wstring>& skipFolders);
 
+// HKLM\SOFTWARE of the 32-bit registry view as a snapshot names it: below
+// Wow6432Node on a 64-bit Windows, HKLM\SOFTWARE itself on a 32-bit one,
+// where that view is the only one.
+std::wstring ThirtyTwoBitSoftwareKey();
+
 // Lines of `after` missing from `before`, each marked "+ ", and the reverse, marked "- ".
 std::vector<std::wstring> SnapshotDifferences(const MachineSnapshot& before, const MachineSnapshot& after);
 

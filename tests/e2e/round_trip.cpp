@@ -137,7 +137,7 @@ std::vector<std::wstring> MachineRoundTrip::ExpectSnapshotSeesInstall(const Mach
 {
     std::vector<std::wstring> installed = SnapshotDifferences(before, Snapshot());
     EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + dir + L"\\" ZK_CLIENT_FILE_W L" "));
-    EXPECT_TRUE(AnyStartsWith(installed, L"+ key HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"));
+    EXPECT_TRUE(AnyStartsWith(installed, L"+ key " + ThirtyTwoBitSoftwareKey() + L"\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"));
     return installed;
 }
 

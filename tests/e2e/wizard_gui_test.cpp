@@ -931,25 +931,29 @@ TEST_F(WizardTest, TheQuickestExitsLeaveTheStartReportFirst)
 
 // A window of the process other than the message dialog: the main page while
 // it is still being created (not yet marked), under the running-client question.
+struct UnmarkedSearch {
+    DWORD processId;
+    HWND found;
+};
+
+// A callback of Windows' own convention (stdcall in the 32-bit build).
+BOOL CALLBACK MatchUnmarked(HWND w, LPARAM param)
+{
+    auto* s = reinterpret_cast<UnmarkedSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t cls[16] = L"";
+    GetClassNameW(w, cls, 16);
+    if (owner != s->processId || GetPropW(w, kMessageMarker) == w || lstrcmpW(cls, L"#32770") != 0)
+        return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
 HWND UnmarkedWindowOf(DWORD processId)
 {
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            wchar_t cls[16] = L"";
-            GetClassNameW(w, cls, 16);
-            if (owner != s->processId || GetPropW(w, kMessageMarker) == w || lstrcmpW(cls, L"#32770") != 0)
-                return TRUE;
-            s->found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    UnmarkedSearch search{processId, nullptr};
+    EnumWindows(MatchUnmarked, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -1032,6 +1036,12 @@ TEST_F(WizardTest, TheCustomPageEndsTheFirstOfSeveralClientProcesses)
     EXPECT_EQ(left.WaitForEnd(500), -1) << "the other still runs";
 }
 
+BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD found, LONG_PTR param)
+{
+    reinterpret_cast<std::vector<WORD>*>(param)->push_back(found);
+    return TRUE;
+}
+
 // A copy of the installer whose main page template asks for a window class
 // nobody registered: the page cannot be created.
 bool CopyWithUncreatableMainPage(const std::wstring& copy)
@@ -1040,13 +1050,8 @@ bool CopyWithUncreatableMainPage(const std::wstring& copy)
         return false;
     std::vector<WORD> languages;
     if (HMODULE image = LoadLibraryExW(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
-        EnumResourceLanguagesW(
-            image, RT_DIALOG, MAKEINTRESOURCEW(129),
-            [](HMODULE, LPCWSTR, LPCWSTR, WORD found, LONG_PTR param) -> BOOL {
-                reinterpret_cast<std::vector<WORD>*>(param)->push_back(found);
-                return TRUE;
-            },
-            reinterpret_cast<LONG_PTR>(&languages));
+        EnumResourceLanguagesW(image, RT_DIALOG, MAKEINTRESOURCEW(129), AddLanguage,
+                               reinterpret_cast<LONG_PTR>(&languages));
         FreeLibrary(image);
     }
     // DLGTEMPLATE: style (2 words), extended style (2), no items, x, y, cx, cy,

@@ -64,7 +64,7 @@ TEST_F(WizardRoundTrip, CustomInstallWithShortcutsAndRunValueLeavesTheMachineAsI
     const std::vector<std::wstring> installed = ExpectSnapshotSeesInstall(before, dir);
     for (const std::wstring& link : {links.Desktop(), links.QuickLaunch()})
         EXPECT_TRUE(AnyStartsWith(installed, L"+ file " + link + L" ")) << std::string(link.begin(), link.end());
-    EXPECT_TRUE(AnyStartsWith(installed, L"+ value HKLM\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run\\"));
+    EXPECT_TRUE(AnyStartsWith(installed, L"+ value " + ThirtyTwoBitSoftwareKey() + L"\\Microsoft\\Windows\\CurrentVersion\\Run\\"));
 
     ExpectQuietUninstallRestores(before, pendingBefore);
 }

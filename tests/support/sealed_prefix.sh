@@ -32,14 +32,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
 folder=zksealed
 
+# A template is sealed again by every run that copies it, under its lock,
+# while runs before it may still be copying it: a Y: that is already right
+# stays, or such a copy could be made without one.
 seal() {
     for drive in "$prefix"/dosdevices/*; do
         case $(basename "$drive") in
             c:) ;;
+            y:) [ "$(readlink "$drive")" = ../drive_c ] || rm -f "$drive" ;;
             *) rm -f "$drive" ;;
         esac
     done
-    ln -s ../drive_c "$prefix/dosdevices/y:"
+    [ -L "$prefix/dosdevices/y:" ] || ln -s ../drive_c "$prefix/dosdevices/y:"
 }
 
 # Wine adds the serial and parallel ports back at each start; they lead to
