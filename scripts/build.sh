@@ -2,6 +2,7 @@
 # Builds every edition's installer and uninstaller, for both architectures:
 #   build/i686/editions/NAME/     the shipping PE32 programs of edition NAME
 #   build/x64/editions/NAME/      the x86_64 build the tests run (with the tests)
+#   build/i686/tests/             the tests' programs the guest runs (tests/guest)
 # each named as editions/NAME/manifest.json says (InstallerName).
 #
 #   build.sh [--edition NAME] [--sign PFX [--timestamp URL]]
@@ -63,8 +64,11 @@ if command -v ccache >/dev/null; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
     export CCACHE_BASEDIR="$root"
 fi
-cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release $launcher "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
+# The i686 tree also holds the end-to-end tests' programs built for i686,
+# which the x86_64 tree's PE32 tests run in the guest (tests/guest).
+cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON $launcher "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
 targets=${edition:+--target edition_$edition}
 cmake --build "$root/build/i686" -j "$jobs" $targets
+[ -n "$edition" ] || cmake --build "$root/build/i686" -j "$jobs" --target guest_checks
 cmake -S "$root" -B "$root/build/x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON $launcher "-DZK_SIGN_PFX=$pfx" "-DZK_SIGN_TIMESTAMP_URL=$timestamp"
 cmake --build "$root/build/x64" -j "$jobs" $targets
