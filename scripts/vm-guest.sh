@@ -16,7 +16,10 @@
 # image. The guest runs "sh job.sh" in SHARE as root, its output in
 # SHARE/job.log and its exit status in SHARE/status, then powers off; run ends
 # with that status (124 when the guest did not end within $ZK_VM_TIMEOUT
-# seconds, 900 by default). The guest's console is SHARE/console.log.
+# seconds, 2400 by default). The guest's console is SHARE/console.log.
+# DIR is a folder of its own: build refuses one that holds anything but a
+# guest. Runs share the lock that build holds alone: a guest is never made
+# again under a run.
 # KVM does not work on this machine (its module is a nested software
 # hypervisor that hangs Debian's kernel), so the guest runs under QEMU's own
 # emulation, some eight times slower than the host.
@@ -50,7 +53,7 @@ boot() {  # boot DISK_MODE SHARE
     # -cpu max alone kills every Wine process in the guest (its kernel oopses
     # on the return to user mode with SMAP on); without SMAP Wine runs.
     status=0
-    timeout "${ZK_VM_TIMEOUT:-900}" qemu-system-x86_64 -accel tcg -cpu max,-smap -smp 2 -m 3072 \
+    timeout "${ZK_VM_TIMEOUT:-2400}" qemu-system-x86_64 -accel tcg -cpu max,-smap -smp 2 -m 3072 \
         -nodefaults -display none -no-reboot -monitor none -serial "file:$share/console.log" \
         -kernel "$dir/vmlinuz" -initrd "$dir/initrd.img" \
         -append "console=ttyS0 root=/dev/vda rw init=/zk/init quiet" \
@@ -72,11 +75,20 @@ boot() {  # boot DISK_MODE SHARE
 build() {
     key=$(recipe)
     [ "$(cat "$dir/recipe" 2>/dev/null)" != "$key" ] || return 0
+    if [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/.zk-guest" ]; then
+        echo "vm-guest.sh: $dir holds something other than a guest: not making one there" >&2
+        exit 1
+    fi
     url=$(mirror)
     [ -n "$url" ] || { echo "vm-guest.sh: no Debian 12 archive in this machine's apt sources" >&2; exit 1; }
-    rm -rf "$dir/root" "$dir/disk.img" "$dir/recipe" "$dir/share"
-    mkdir -p "$dir/root"
+    touch "$dir/.zk-guest"
     root=$dir/root
+    # A build killed midway may have left the package scripts' mounts.
+    for mount in proc sys dev/pts dev; do
+        if mountpoint -q "$root/$mount"; then umount "$root/$mount"; fi
+    done
+    rm -rf --one-file-system "$root" "$dir/disk.img" "$dir/recipe" "$dir/share"
+    mkdir -p "$root"
     debootstrap --variant=minbase --include=linux-image-amd64,kmod bookworm "$root" "$url"
     echo "deb $url bookworm main" > "$root/etc/apt/sources.list"
     mount -t proc proc "$root/proc"
@@ -140,14 +152,18 @@ EOF
 
 case $action in
 build)
-    mkdir -p "$(dirname "$dir")"
+    mkdir -p "$dir"
     exec 9> "$dir.lock"
     flock 9
     build
     ;;
 run)
+    share=$(realpath "$3")
+    [ -f "$share/job.sh" ] || { echo "vm-guest.sh: $share has no job.sh: not a share for a run" >&2; exit 1; }
+    exec 9> "$dir.lock"
+    flock -s 9
     [ -f "$dir/recipe" ] || { echo "vm-guest.sh: no guest in $dir (vm-guest.sh build $dir)" >&2; exit 1; }
-    boot snapshot=on "$(realpath "$3")"
+    boot snapshot=on "$share"
     ;;
 *)
     echo "usage: vm-guest.sh build|run DIR [SHARE]" >&2

@@ -19,6 +19,11 @@ shift 5
 case $arch in wow64 | win32) ;; *) echo "run_pe32.sh: ARCH is wow64 or win32, not $arch" >&2; exit 2 ;; esac
 [ "${1:-}" = -- ] && [ $# -gt 1 ] || { echo "run_pe32.sh: no rows after --" >&2; exit 2; }
 shift
+# WORK is made afresh: only an earlier run's share (it has rows) goes.
+if [ -e "$work" ] && [ ! -f "$work/rows" ] && [ -n "$(ls -A "$work")" ]; then
+    echo "run_pe32.sh: $work is not an earlier run's share: not removing it" >&2
+    exit 2
+fi
 rm -rf "$work"
 mkdir -p "$work/bin" "$work/scripts" "$work/tests/support" "$work/out"
 while IFS= read -r file; do
