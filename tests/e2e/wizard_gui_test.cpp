@@ -285,15 +285,24 @@ TEST_F(WizardTest, QuickInstallRunsToTheEndWithEveryProgressValue)
     }
 
     // The finish notice: the topmost window; never more than 60 % opaque.
+    // Its shot is taken once it is fully faded in, while its alpha is
+    // watched: on a slow machine (the PE32 guest) the notice was gone by the
+    // time a shot taken first was saved.
     HWND notice = WaitForTopmost(wizard_->Id(), kInstallTimeoutMs);
     ASSERT_NE(notice, nullptr);
-    Shoot(notice, L"wizard_finish.png");
     BYTE highest = 0;
+    bool shot = false;
     while (IsWindow(notice) && IsWindowVisible(notice)) {
-        highest = std::max(highest, LayeredAlpha(notice));
+        const BYTE alpha = LayeredAlpha(notice);
+        highest = std::max(highest, alpha);
+        if (!shot && alpha == 153) {
+            Shoot(notice, L"wizard_finish.png");
+            shot = true;
+        }
         Pump(5);
     }
     EXPECT_EQ(highest, 153);
+    EXPECT_TRUE(shot);
     EXPECT_EQ(wizard_->WaitForExit(kInstallTimeoutMs), 0);
     Pump(200);
 
