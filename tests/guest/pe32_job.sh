@@ -24,8 +24,10 @@ while IFS='|' read -r program filter display environment; do
         IFS=,
         for setting in $environment; do export "$setting"; done
         unset IFS
+        # The files by their whole paths: the prefix scripts do not run them from here.
+        bin=$PWD/bin
         sh tests/support/run_in_fresh_prefix.sh $mode "$template" "/zk/$arch/run-$name" \
-            "bin/$installer" "bin/$program" $(ls bin/* | grep -v -x -e "bin/$installer" -e "bin/$program")
+            "$bin/$installer" "$bin/$program" $(ls "$bin"/* | grep -v -x -e "$bin/$installer" -e "$bin/$program")
     ) < /dev/null || row=$?
     echo "=== $name ($arch): exit $row after $(( $(date +%s) - started )) s"
     [ $row -eq 0 ] || status=1
