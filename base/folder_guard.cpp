@@ -131,6 +131,7 @@ const char* InstallDirRefusalName(InstallDirRefusal refusal)
     case InstallDirRefusal::DotComponent: return "dot-step";
     case InstallDirRefusal::DriveRoot: return "drive-root";
     case InstallDirRefusal::SystemFolder: return "protected";
+    case InstallDirRefusal::NotAFolder: return "not-a-folder";
     }
     return "?";
 }
@@ -184,6 +185,10 @@ FolderVerdict JudgeFolder(const std::wstring& text, FolderUse use, const FolderG
         return Refusal(InstallDirRefusal::DotComponent);
     if (FolderVerdict verdict = PlaceVerdict(path, use, guard.folders); verdict.Refused())
         return verdict;
+    // A file where a folder is needed: the run could only fail at every
+    // entry, and a second run would not do better.
+    if (const std::wstring file = guard.fileOnTheWay ? guard.fileOnTheWay(path) : std::wstring(); !file.empty())
+        return Refusal(InstallDirRefusal::NotAFolder, file);
     // The same folders by another name: judged by where the text leads.
     const std::wstring resolved = guard.resolve ? NormalPath(guard.resolve(path)) : std::wstring();
     if (resolved.empty())

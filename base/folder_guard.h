@@ -30,6 +30,7 @@ enum class InstallDirRefusal {
     DotComponent,      // ".", ".." or only dots and spaces (the uninstaller: an empty step too)
     DriveRoot,    // "C:", "C:\"
     SystemFolder, // a protected folder (or, for a removal, a folder holding one)
+    NotAFolder,   // a file stands where the path needs a folder: nothing can be made there
 };
 
 // Short machine-readable words ("switch", "stream", "protected"...), for the
@@ -72,6 +73,9 @@ struct FolderGuard {
     // (ResolvedPath of base/folder_identity.h on the machine). Left empty,
     // the text alone is judged.
     std::function<std::wstring(const std::wstring&)> resolve;
+    // The file standing where the path needs a folder (FileOnTheWay of
+    // base/folder_identity.h on the machine), "" when none. Left empty, not looked at.
+    std::function<std::wstring(const std::wstring&)> fileOnTheWay;
 };
 
 // The argument as a command line gives it: refused as a switch when it

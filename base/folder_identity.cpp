@@ -111,31 +111,55 @@ std::wstring FinalPathOf(const std::wstring& path)
     return handle.valid() ? FinalPathOfHandle(handle.get()) : std::wstring();
 }
 
-std::wstring ResolvedPath(const std::wstring& path)
+namespace {
+
+struct ExistingPart {
+    size_t end = 0;  // the part is the path's first `end` characters; 0: none exists
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+};
+
+// The longest leading part of the path that exists, each part ending before
+// a separator. One made only of separators ("\") would be the current
+// drive's root: never taken.
+ExistingPart LongestExistingPart(const std::wstring& written)
 {
-    const std::wstring written = FolderForm(path);
-    // Leading parts from the longest down, each ending before a separator.
-    // One made only of separators ("\") would be the current drive's root: never taken.
     size_t end = written.size();
     while (end > 0) {
         const std::wstring leading = FolderForm(written.substr(0, end));
         const bool onlySeparators = leading.find_first_not_of(L"\\/") == std::wstring::npos;
         const DWORD attributes = onlySeparators ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(leading.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-                return {};  // a file where a folder is needed: nothing can be made below it
-            const std::wstring final = FinalFolderPath(leading);
-            if (final.empty())
-                return {};
-            const size_t restStart = written.find_first_not_of(L"\\/", end);
-            if (restStart == std::wstring::npos)
-                return final;
-            return final + (IsPathSeparator(final.back()) ? L"" : L"\\") + written.substr(restStart);
-        }
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            return {end, attributes};
         const size_t separator = written.find_last_of(L"\\/", end - 1);
         if (separator == std::wstring::npos)
             break;
         end = separator;
     }
     return {};
+}
+
+}  // namespace
+
+std::wstring ResolvedPath(const std::wstring& path)
+{
+    const std::wstring written = FolderForm(path);
+    const ExistingPart part = LongestExistingPart(written);
+    if (part.end == 0 || !(part.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};  // nothing of it exists, or a file is where a folder is needed: nothing can be made below it
+    const std::wstring final = FinalFolderPath(FolderForm(written.substr(0, part.end)));
+    if (final.empty())
+        return {};
+    const size_t restStart = written.find_first_not_of(L"\\/", part.end);
+    if (restStart == std::wstring::npos)
+        return final;
+    return final + (IsPathSeparator(final.back()) ? L"" : L"\\") + written.substr(restStart);
+}
+
+std::wstring FileOnTheWay(const std::wstring& path)
+{
+    const std::wstring written = FolderForm(path);
+    const ExistingPart part = LongestExistingPart(written);
+    if (part.end == 0 || (part.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return FolderForm(written.substr(0, part.end));
 }

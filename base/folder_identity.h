@@ -43,3 +43,6 @@ std::wstring FinalPathOfHandle(HANDLE handle);
 // as written. "" when no leading folder of it exists, or when a leading step
 // that exists is a file.
 std::wstring ResolvedPath(const std::wstring& path);
+// The file that stands where the path needs a folder (the path itself, or a
+// leading step of it); "" when there is none.
+std::wstring FileOnTheWay(const std::wstring& path);

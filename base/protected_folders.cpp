@@ -188,5 +188,5 @@ std::vector<ProtectedFolder> ProtectedFoldersOf(const std::vector<ProtectedKind>
 
 FolderGuard MachineFolderGuard(const std::vector<ProtectedKind>& kinds)
 {
-    return {ProtectedFoldersOf(kinds), ResolvedPath};
+    return {ProtectedFoldersOf(kinds), ResolvedPath, {}};
 }

@@ -57,6 +57,9 @@ std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m, FolderVerd
 {
     std::string dir;
     InstallDirContext context = InstallDirContextFor(m);
+    // A file in the folder's place would fail every entry, and a second run
+    // too: refused before any work (the wizard's pages say so themselves).
+    context.guard.fileOnTheWay = FileOnTheWay;
     if (plan.mode == RunMode::SilentGivenDirectory) {
         verdict = InstallDirFromArgument(plan.directory, CurrentDirectoryText(), context, dir);
     } else {

@@ -94,6 +94,7 @@ const wchar_t* DirectoryRefusalText(InstallDirRefusal refusal, const wchar_t* pa
     case InstallDirRefusal::ForbiddenChar:
     case InstallDirRefusal::Stream:
     case InstallDirRefusal::ReservedName:
+    case InstallDirRefusal::NotAFolder:  // the folder cannot be made
         break;
     }
     return pathMissing;

@@ -12,6 +12,7 @@
 
 #include "base/cp936.h"
 #include "base/folder_guard.h"
+#include "base/folder_identity.h"
 #include "base/install_dir_checks.h"
 #include "base/protected_folders.h"
 #include "support/files.h"
@@ -27,7 +28,7 @@ const FolderGuard kGuard = {{
     {L"C:\\Program Files", Reach::Itself},
     {L"C:\\Users", Reach::FoldersInside},
     {L"C:\\Users\\Public\\Desktop", Reach::Itself},
-}, {}};
+}, {}, {}};
 
 constexpr const wchar_t* kPlain = L"C:\\Games\\P";
 // Where an install would land: three protected folders and the plain one.
@@ -189,6 +190,37 @@ TEST(FolderGuard, AStepIsJudgedWithoutTheDotsAndSpacesWindowsDropsFromIt)
             EXPECT_EQ(JudgeFolder(row.path, use, kGuard), R::SystemFolder) << Text(row.path);
             EXPECT_EQ(JudgeFolder(row.control, use, kGuard), R::None) << Text(row.control);
         }
+}
+
+// A file where the folder, or a folder on its way, would be: nothing can be
+// made there, and a second run would do no better; refused, naming the file.
+// On the machine, with a folder as the control.
+TEST(FolderGuard, AFileWhereAFolderIsNeededIsRefused)
+{
+    const std::wstring dir = FreshDirectory(L"guard-file-on-the-way");
+    const std::wstring file = dir + L"\\a-file";
+    WriteFileBytes(file, "keep");
+    FolderGuard guard = MachineFolderGuard();
+    guard.fileOnTheWay = FileOnTheWay;  // as the silent run judges
+    const struct {
+        std::wstring path;
+        R refusal;
+        std::wstring detail;
+    } rows[] = {
+        {file, R::NotAFolder, file},
+        {file + L"\\below\\deeper", R::NotAFolder, file},
+        {dir, R::None, L""},                      // the control: a folder
+        {dir + L"\\to-be-made", R::None, L""},  // and one still to be made in it
+    };
+    for (const auto& row : rows)
+        for (FolderUse use : {FolderUse::Install, FolderUse::Removal}) {
+            const FolderVerdict verdict = JudgeFolder(row.path, use, guard);
+            EXPECT_EQ(verdict, row.refusal) << Text(row.path);
+            EXPECT_EQ(verdict.detail, row.detail) << Text(row.path);
+        }
+    EXPECT_EQ(CheckInstallDir(Text(file), {guard, 0}), R::NotAFolder) << "the installer's check";
+    EXPECT_EQ(ReadFileOrEmpty(file), "keep");
+    RemoveTree(dir);
 }
 
 // A protected kind is one row of the table: with it, both programs refuse

@@ -102,6 +102,9 @@ protected:
 TEST_F(RunOutcomes, EachSilentInstallSaysHowItEndedInItsOwnLog)
 {
     const std::wstring good = std::wstring(kRuns) + L"\\good";
+    const std::wstring file = std::wstring(kRuns) + L"\\a-file";  // a file where the folder would be
+    CreateDirectoryW(kRuns, nullptr);
+    WriteFileBytes(file, "keep");
     struct {
         const char* what;
         std::wstring arguments;
@@ -115,6 +118,8 @@ TEST_F(RunOutcomes, EachSilentInstallSaysHowItEndedInItsOwnLog)
         {"the Windows folder by another drive letter", L"/s x Y:\\windows 0 0", L"refused protected ", false},
         {"another installer's switch", L"/s x /D=" + good + L" 0 0", L"refused switch /D=", false},
         {"a stream of the Windows folder", L"/s x C:\\Windows:x 0 0", L"refused stream", false},
+        {"a file as the folder", L"/s x " + file + L" 0 0", L"refused not-a-folder " + file, false},
+        {"a folder below a file", L"/s x " + file + L"\\below 0 0", L"refused not-a-folder " + file, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -139,6 +144,7 @@ TEST_F(RunOutcomes, EachSilentInstallSaysHowItEndedInItsOwnLog)
             tempAfter.erase(std::remove(tempAfter.begin(), tempAfter.end(), name), tempAfter.end());
         EXPECT_EQ(tempAfter.size(), 1u) << "the log alone is new in the temporary folder";
     }
+    EXPECT_EQ(ReadFileOrEmpty(file), "keep");
     // Control for the reader: another process's log is not taken for this one's.
     EXPECT_TRUE(ReadRunLog(kInstallWord, GetCurrentProcessId()).path.empty());
 }

@@ -1147,10 +1147,10 @@ TEST_F(Uninstall, CutAtAnyStepThenRunAgainLeavesNothing)
 
 // What a power cut can leave where the registry is written to disk only now
 // and then: the files gone, the entry back, its program with them. The
-// installer's next run (here one that ends before it registers anything:
-// its directory cannot be made) and the uninstaller given another folder
-// each clear such an entry; an entry whose program is there stays (the
-// controls).
+// uninstaller given another folder clears such an entry, and the next
+// install over it repairs it; an installer's run refused before any work
+// changes nothing, not even such an entry. An entry whose program is there
+// stays (the controls).
 TEST_F(Uninstall, EntryWhoseProgramIsGoneIsClearedByTheNextRun)
 {
     const std::wstring dir = L"C:\\zktest\\gone";
@@ -1173,10 +1173,13 @@ TEST_F(Uninstall, EntryWhoseProgramIsGoneIsClearedByTheNextRun)
         };
         Install(dir);
         removeWhatIsGone();
+        // Refused before any work (its folder lies below a file), a run changes
+        // nothing, not even such an entry; the next install over it repairs it.
         EXPECT_EQ(RunInstaller(L"/S x \"" + unmakeable + L"\" 0 0"), kInstallerExitCode);
-        EXPECT_EQ(MachineKeyExists(entry), !broken) << "the installer's run";
-
+        EXPECT_TRUE(MachineKeyExists(entry)) << "the refused installer's run";
         Install(dir);
+        EXPECT_EQ(EntryWithoutItsProgram(dir), L"") << "the next install";
+
         removeWhatIsGone();
         const std::wstring other = L"C:\\zktest\\other";
         PlantInstall(other);
@@ -1289,15 +1292,12 @@ TEST_F(UninstallPowerCut, AfterTheNewStartRunningAgainLeavesNothing)
     if (entryThere && without.empty()) {
         EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
     } else if (entryThere) {
-        // The installer's next run (one that ends before it registers
-        // anything: its directory cannot be made) clears the entry; an
-        // install there and its uninstall remove what else came back.
-        WriteFileBytes(L"C:\\zktest\\a file", "a file where a folder would be made");
-        EXPECT_EQ(RunInstaller(L"/S x \"C:\\zktest\\a file\\zelkor\" 0 0"), kInstallerExitCode);
-        DeleteFileW(L"C:\\zktest\\a file");
-        EXPECT_FALSE(MachineKeyExists(entry)) << "the installer's next run clears an entry where "
-                                              << std::string(without.begin(), without.end());
+        // The next install over it repairs the entry (its first step clears
+        // one that starts no program, its registry step writes it anew); its
+        // uninstall then removes what else came back.
         Install(dir);
+        EXPECT_EQ(EntryWithoutItsProgram(dir), L"") << "the next install repairs an entry where "
+                                                    << std::string(without.begin(), without.end());
         EXPECT_EQ(RunQuietUninstallString().exitCode, 0);
     } else if (programThere) {
         EXPECT_EQ(RunTraced(L"\"" + dir + L"\\Uninstall.exe\" -s").exitCode, 0);

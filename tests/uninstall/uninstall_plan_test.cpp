@@ -116,7 +116,7 @@ const std::vector<ProtectedFolder> kMachine = {
 
 bool Refused(const std::wstring& dir, const std::vector<ProtectedFolder>& folders)
 {
-    return JudgeFolder(dir, FolderUse::Removal, {folders, {}}).Refused();
+    return JudgeFolder(dir, FolderUse::Removal, {folders, {}, {}}).Refused();
 }
 
 // Each refused directory sits beside one that is accepted, so the rule that
