@@ -24,15 +24,6 @@ bool HasDrive(const std::string& text)
     return text.size() >= 2 && IsDriveLetter(text[0]) && text[1] == ':';
 }
 
-// The text as the install will use it: every '?' a space, trailing spaces gone.
-std::string Blanked(const std::string& text)
-{
-    std::string blanked = text;
-    std::replace(blanked.begin(), blanked.end(), '?', ' ');
-    blanked.erase(blanked.find_last_not_of(' ') + 1);
-    return blanked;
-}
-
 // The folder names of the text, split at its separators (empty ones included).
 std::vector<std::string> Components(const std::string& text)
 {
@@ -74,6 +65,14 @@ size_t SlashFormLength(const std::string& dir)
 
 }  // namespace
 
+std::string InstallDirAsUsed(const std::string& text)
+{
+    std::string blanked = text;
+    std::replace(blanked.begin(), blanked.end(), '?', ' ');
+    blanked.erase(blanked.find_last_not_of(' ') + 1);
+    return blanked;
+}
+
 FolderVerdict CheckInstallDir(const std::string& text, const InstallDirContext& context)
 {
     using R = InstallDirRefusal;
@@ -81,7 +80,7 @@ FolderVerdict CheckInstallDir(const std::string& text, const InstallDirContext& 
         return {R::Quote, {}};
     if (text.size() > kMaxSlotText)
         return {R::TooLong, {}};
-    const std::string dir = Blanked(text);
+    const std::string dir = InstallDirAsUsed(text);
     if (dir.empty())
         return {R::Empty, {}};
     if (HasVanishingComponent(text))
@@ -96,7 +95,7 @@ FolderVerdict CheckInstallDir(const std::string& text, const InstallDirContext& 
 
 std::string AnchoredInstallDir(const std::string& text, const std::string& currentDirectory)
 {
-    if (Blanked(text).empty() || HasDrive(text) || currentDirectory.empty())
+    if (InstallDirAsUsed(text).empty() || HasDrive(text) || currentDirectory.empty())
         return text;  // nothing to anchor: refused as it is, or already absolute
     bool startsWithSeparator = IsSeparatorAt(text, 0);
     if (startsWithSeparator && text.size() >= 2 && IsSeparatorAt(text, 1))

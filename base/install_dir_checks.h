@@ -24,6 +24,9 @@ struct InstallDirContext {
 // then the room left for the install's names.
 FolderVerdict CheckInstallDir(const std::string& text, const InstallDirContext& context);
 
+// The text as the install will use it: every '?' a space, trailing spaces gone.
+std::string InstallDirAsUsed(const std::string& text);
+
 // A relative directory made absolute against the current directory (code
 // page 936, as GetCurrentDirectory gives it): "rel\dir" and "\dir" are
 // anchored; a drive-qualified or share path is returned as it is. Empty when

@@ -77,9 +77,7 @@ std::string SilentInstallDir(const RunPlan& plan, InstallManifest& m, FolderVerd
 // '?' as the space it becomes, trailing spaces and separators gone.
 std::wstring SpaceCheckDir(const std::string& dir)
 {
-    std::wstring wide = Cp936ToWide(dir);
-    for (wchar_t& c : wide)
-        c = c == L'?' ? L' ' : c;
+    std::wstring wide = Cp936ToWide(InstallDirAsUsed(dir));
     while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'\\' || wide.back() == L'/'))
         wide.pop_back();
     return wide;
